@@ -1,0 +1,83 @@
+// The background panel: its fill, and dragging the window by it.
+#include "dock/Unit1.h"
+
+#include "ui_Unit1.h"
+
+#include <QCursor>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace
+{
+QColor argb(std::int32_t c)
+{
+    return QColor::fromRgba(static_cast<QRgb>(c));
+}
+} // namespace
+
+// ---- moving the window ------------------------------------------------------------------
+
+// The window follows the pointer from the press until the release. The
+// pointer's place is asked of the screen each time, so moving the window under
+// the pointer does not feed back into the distance, and a window manager that
+// misreports the window's place cannot make it jump.
+void TForm1::Rectangle1MouseDown(Qt::MouseButton)
+{
+    dragging_ = true;
+    dragMoved_ = false;
+    dragStart_ = QCursor::pos();
+    dragOrigin_ = frame_.topLeft();
+}
+
+void TForm1::panelMoved()
+{
+    if (!dragging_)
+        return;
+    const QPoint delta = QCursor::pos() - dragStart_;
+    if (delta.manhattanLength() > 3)
+        dragMoved_ = true;
+    frame_.moveTopLeft(dragOrigin_ + delta);
+    syncGeometry();
+}
+
+void TForm1::panelReleased(Qt::MouseButton button)
+{
+    dragging_ = false;
+    // A right click that did not move the window opens the panel's menu.
+    if (button == Qt::RightButton && !dragMoved_)
+        ui->PopupMenu2->popup(QCursor::pos());
+}
+
+// ---- background ------------------------------------------------------------------------------
+
+void TForm1::SetBackColor()
+{
+    if (isGazou) {
+        if (!QFileInfo(GazouFile).isFile())
+            return;
+        QImage picture(GazouFile);
+        // A file that is not a readable picture leaves the panel as it was.
+        if (picture.isNull())
+            return;
+        Rectangle1->setBitmap(std::move(picture));
+        return;
+    }
+    if (isGradient) {
+        Rectangle1->setGradient(argb(Color0), argb(Color1));
+        switch (Direction) {
+        case 0:
+            Rectangle1->setGradientPoints({0, 0}, {0, 1});
+            break;
+        case 1:
+            Rectangle1->setGradientPoints({0, 0}, {1, 0});
+            break;
+        case 2:
+            Rectangle1->setGradientPoints({0, 0}, {1, 1});
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    Rectangle1->setSolid(argb(Color0));
+}
