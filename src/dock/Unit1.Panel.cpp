@@ -1,6 +1,7 @@
 // The background panel: its fill, and dragging the window by it.
 #include "dock/Unit1.h"
 
+#include "platform/LayerShell.h"
 #include "ui_Unit1.h"
 
 #include <QCursor>
@@ -19,15 +20,16 @@ QColor argb(std::int32_t c)
 
 // The window follows the pointer from the press until the release, held at the
 // place in the window where it was grabbed. The pointer's place is asked of
-// the screen each time, and the window's own place is the dock's, so a window
-// manager that misreports it cannot make the window jump; and as the grab is
-// counted in the window's own pixels, a window carried onto a monitor of
-// another pixel density stays under the pointer.
+// the screen each time (of the surface, on a Wayland layer surface: only the
+// pointer's movement since the press counts), and the window's own place is
+// the dock's, so a window manager that misreports it cannot make the window
+// jump; and as the grab is counted in the window's own pixels, a window
+// carried onto a monitor of another pixel density stays under the pointer.
 void TForm1::Rectangle1MouseDown(Qt::MouseButton)
 {
     dragging_ = true;
     dragMoved_ = false;
-    dragStart_ = QCursor::pos();
+    dragStart_ = pw::platform::dragPointer(*this);
     dragGrab_ = dragStart_ - frame_.topLeft();
     dragScreen_ = screen_;
 }
@@ -36,7 +38,7 @@ void TForm1::panelMoved()
 {
     if (!dragging_)
         return;
-    const QPoint pointer = QCursor::pos();
+    const QPoint pointer = pw::platform::dragPointer(*this);
     if ((pointer - dragStart_).manhattanLength() > 3)
         dragMoved_ = true;
     frame_.moveTopLeft(pointer - dragGrab_);

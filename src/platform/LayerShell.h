@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 
 class QWidget;
@@ -37,5 +38,14 @@ void placeLayerSurface(QWidget& window, QRect rect, QRect screen);
 // does not reach Qt and leaves it open. Call before it is first shown. Does
 // nothing unless the dock's window is a layer surface.
 void makeLayerPopup(QWidget& popup);
+
+// The pointer's place as a drag of `window` by the pointer counts it: on the
+// desktop, except on a layer surface, where a compositor tells a client only
+// its surface's own pixels. There it is the place in the surface, which, while
+// a button is held, the compositor counts from where the surface stood when
+// the button went down (what Qt makes of it as a desktop place changes when
+// the surface reaches another monitor). Either way, how far the pointer moved
+// since the press is how far the window is to follow.
+QPoint dragPointer(const QWidget& window);
 
 } // namespace pw::platform

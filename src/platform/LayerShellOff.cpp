@@ -1,5 +1,7 @@
 #include "platform/LayerShell.h"
 
+#include <QCursor>
+
 namespace pw::platform
 {
 
@@ -13,5 +15,10 @@ bool compositorOffersLayerShell()
 void placeLayerSurface(QWidget&, QRect, QRect) {}
 
 void makeLayerPopup(QWidget&) {}
+
+QPoint dragPointer(const QWidget&)
+{
+    return QCursor::pos();
+}
 
 } // namespace pw::platform

@@ -4,8 +4,9 @@
 # it shows exactly where the same dock shows under Xvfb with openbox; a
 # pointer resting on a tile shows the tile's hint beside it; after a
 # click F3 and F1 switch groups with the surface anchored where it was, a drag
-# by the panel moves it, the panel's and a tile's menus open at the pointer and
-# work, and Ctrl+X saves the position that is on screen.
+# by the panel moves it, also onto the other monitor and back, the panel's and
+# a tile's menus open at the pointer and work, and Ctrl+X saves the position
+# that is on screen.
 # Arguments: the dock, ON when the build has layer surfaces, the virtual
 # pointer's click program (empty when it could not be built).
 # sway will not run as root: started as root, the compositor runs as an
@@ -324,8 +325,9 @@ pass "stay on top set in the settings window: the dock changes its layer and sta
 # A click on another program's window closes the dock's menu. The program
 # opens on the second monitor, where the pointer clicked last.
 "${wl[@]}" "$click" 2880 540 3840 1080 || fail "the click did not reach sway"
-("${wl[@]}" weston-flower) >"$E2E_DIR/other.log" 2>&1 &
-E2E_PIDS+=($!)
+"${wl[@]}" weston-flower >"$E2E_DIR/other.log" 2>&1 &
+other_pid=$!
+E2E_PIDS+=($other_pid)
 first_box() { "${wl[@]}" grim -g "0,0 1920x1080" "$E2E_DIR/first.png" && box_of "$E2E_DIR/first.png"; }
 other_shown() {
   local b
@@ -342,17 +344,57 @@ wait_until 5 menu_near $px $py ||
 wait_until 5 eval '[[ $(first_box) == "$after_delete" ]]' ||
   fail "a click on another program left the dock's menu open ($(first_box))"
 pass "a click on another program closes the dock's menu"
-# The click gives the dock the keyboard again.
-"${wl[@]}" "$click" $((mx + 8)) $((my + h / 2)) 3840 1080 || fail "the click did not reach sway"
-sleep 0.3
-# Ctrl+X ends the dock, which saves its settings: the place it shows at (the
-# window's top is 30 above the panel at the bottom edge).
-"${wl[@]}" wtype -s 200 -M ctrl -k x -m ctrl
-wait_dock_exit
-((DOCK_RC == 0)) || fail "Ctrl+X: the dock exited with status $DOCK_RC"
-saved="$(ini_value "$E2E_HOME/Pondwillow.ini" Form Left),$(ini_value "$E2E_HOME/Pondwillow.ini" Form Top)"
-[[ $saved == "$mx,$((my - 30))" ]] || fail "Ctrl+X saved $saved, the dock stood at $mx,$((my - 30))"
+# A click on the panel of the dock whose panel's top-left corner shows at X,Y
+# gives it the keyboard; Ctrl+X then ends it, which saves its settings: the
+# place it shows at (the window's top is 30 above the panel at the bottom
+# edge). $saved is the saved place.
+click_ctrl_x_saves() { # x y
+  "${wl[@]}" "$click" $(($1 + 8)) $(($2 + h / 2)) 3840 1080 || fail "the click did not reach sway"
+  sleep 0.3
+  "${wl[@]}" wtype -s 200 -M ctrl -k x -m ctrl
+  wait_dock_exit
+  ((DOCK_RC == 0)) || fail "Ctrl+X: the dock exited with status $DOCK_RC"
+  saved="$(ini_value "$E2E_HOME/Pondwillow.ini" Form Left),$(ini_value "$E2E_HOME/Pondwillow.ini" Form Top)"
+  [[ $saved == "$1,$(($2 - 30))" ]] || fail "Ctrl+X saved $saved, the dock stood at $1,$(($2 - 30))"
+}
+click_ctrl_x_saves "$mx" "$my"
 [[ $(ini_value "$E2E_HOME/Pondwillow.ini" Mode Top) == 1 ]] ||
   fail "Ctrl+X saved stay on top as '$(ini_value "$E2E_HOME/Pondwillow.ini" Mode Top)'"
 pass "Ctrl+X ends the dock and saves $saved, the place on screen, with stay on top"
+
+# ---- a drag onto the other monitor and back -------------------------------------
+# A layer surface belongs to one output: carried across, the dock stands on
+# the monitor the pointer leaves it on once the button is let go, where the
+# pointer put it. Ctrl+X saves that place, the dock starts there again, and
+# dragged back it returns to the first monitor.
+# Holds once the box BOXER gives is WxH within 2 px of X,Y.
+box_near() { # boxer w h x y
+  [[ $($1) =~ ^$2x$3\+([0-9]+)\+([0-9]+)$ ]] && near "${BASH_REMATCH[1]}" "$4" 2 &&
+    near "${BASH_REMATCH[2]}" "$5" 2
+}
+# The other program goes first: the dock is the only thing on screen.
+kill "$other_pid"
+wait_until 5 eval '! other_shown' || fail "the other program's window stays"
+write_group
+ini 0 800 2000 mbottom
+start_wl_dock "$home_box"
+px=$((x + 8)) py=$((y + h / 2))
+"${wl[@]}" "$click" $px $py 3840 1080 $((px + 1500)) $((py - 400)) || fail "the drag did not reach sway"
+wait_until 5 box_near wl_box "$w" "$h" $((x + 1500)) $((y - 400)) ||
+  fail "dragged by 1500,-400 from $home_box onto the second monitor, the dock shows at $(wl_box)"
+[[ $(wl_box) =~ \+([0-9]+)\+([0-9]+)$ ]]
+ox=${BASH_REMATCH[1]} oy=${BASH_REMATCH[2]}
+pass "dragged onto the second monitor, the dock stands where the pointer left it ($(wl_box))"
+click_ctrl_x_saves "$ox" "$oy"
+start_wl_dock "${w}x$h+$ox+$oy"
+pass "Ctrl+X saves $saved, and the dock starts there again"
+px=$((ox + 8)) py=$((oy + h / 2))
+"${wl[@]}" "$click" $px $py 3840 1080 $((px - 1000)) $((py + 100)) || fail "the drag did not reach sway"
+# sway 1.7 leaves a moved layer surface's old pictures on a monitor that does
+# not start at 0,0 until something else redraws them: only the first
+# monitor's picture counts.
+wait_until 5 box_near first_box "$w" "$h" $((ox - 1000)) $((oy + 100)) ||
+  fail "dragged by -1000,100 from $ox,$oy back onto the first monitor, it shows at $(first_box)"
+pass "dragged back, the dock stands on the first monitor where the pointer left it ($(first_box))"
+stop_dock
 summary

@@ -3,6 +3,10 @@
 #include "platform/GuiPlatform.h"
 #include "platform/linux/WaylandModule.h"
 
+#include <QCursor>
+#include <QWidget>
+#include <QWindow>
+
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
@@ -72,6 +76,17 @@ void makeLayerPopup(QWidget& popup)
     if (usesLayerShell())
         if (const WaylandModule* module = waylandModule())
             module->makeLayerPopup(popup);
+}
+
+QPoint dragPointer(const QWidget& window)
+{
+    const QPoint pointer = QCursor::pos();
+    const QWindow* handle = window.windowHandle();
+    if (!usesLayerShell() || !handle)
+        return pointer;
+    // Qt counts the surface's pixels from where it believes the window
+    // stands (the corner of the monitor it last saw the surface enter).
+    return pointer - handle->position();
 }
 
 } // namespace pw::platform

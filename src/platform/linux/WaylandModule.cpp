@@ -224,6 +224,14 @@ private:
                     if (xdgPopup_)
                         release();
                     widget_.hide();
+                    // Qt destroys a hidden window's surface without telling
+                    // and makes the next one at the show before anyone could
+                    // watch it: the native window is made anew instead, so
+                    // that its new surface gets the role as it is made.
+                    if (role_ == Role::Window && window_) {
+                        release();
+                        window_->destroy();
+                    }
                     widget_.show();
                 }
             },
