@@ -15,13 +15,16 @@
 #              window counts as one wake-up, a thread that starts counts whole
 #   sweep      CPU time while the pointer sweeps across all tiles and back for
 #              SWEEP seconds (one motion every 20 ms)
+# With ANIMATED_FLOOR=1 a fourth program joins: bench/animated_floor, a plain
+# Qt window of the dock's size drawing only a row of tiles that turn as the
+# pointer enters them, the least a Qt Widgets program draws for the sweep.
 # RUNS runs of every case, the programs' order rotated from run to run; the
 # table gives medians with min-max. One unrecorded start of each case warms
 # the file cache first.
 #
 # Usage: bash bench/compare.sh        (as root: installs what is missing)
 # Environment: RUNS (5), COUNTS ("0 10 100"), SETTLE (5), IDLE (30),
-#   SWEEP (5), BUILD (build-rel, a Release build made here), OUT (a new
+#   SWEEP (5), ANIMATED_FLOOR (0), BUILD (build-rel, a Release build made here), OUT (a new
 #   folder under /tmp for the raw figures).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,7 +51,7 @@ if [[ -z "${PW_COMPARE_INNER:-}" ]]; then
   fi
   # A Release build of the dock and the floor; never a sanitizer build.
   cmake -S "$root" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD" --target Pondwillow floor_window first_frame >/dev/null
+  cmake --build "$BUILD" --target Pondwillow floor_window animated_floor first_frame >/dev/null
   # One session bus for the whole run, as a desktop has; it ends with the run.
   exec env PW_COMPARE_INNER=1 dbus-run-session -- bash "$0" "$@"
 fi
@@ -172,6 +175,9 @@ declare -A dock_size
 start_floor() { # count
   launch "$BUILD/bench/floor_window" ${dock_size[$1]}
 }
+start_animfloor() { # count
+  launch "$BUILD/bench/animated_floor" ${dock_size[$1]} "$1"
+}
 
 # The line the pointer sweeps: x0 x1 y, over the tiles of the window.
 sweep_line() { # program
@@ -239,10 +245,12 @@ for n in $COUNTS; do
 done
 
 programs=(pondwillow plank floor)
+[[ ${ANIMATED_FLOOR:-0} == 1 ]] && programs+=(animfloor)
+np=${#programs[@]}
 for ((run = 1; run <= RUNS; run++)); do
   for n in $COUNTS; do
-    for ((k = 0; k < 3; k++)); do
-      measure "${programs[(k + run - 1) % 3]}" "$n" "$run"
+    for ((k = 0; k < np; k++)); do
+      measure "${programs[(k + run - 1) % np]}" "$n" "$run"
     done
   done
 done
@@ -262,12 +270,12 @@ median() { # program count column
   awk -F'\t' -v p="$1" -v n="$2" -v c="$3" 'NR > 1 && $1 == p && $2 == n { print $c }' "$OUT/raw.tsv" |
     sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-names=([0]="Pondwillow" [1]="plank (Debian)" [2]="floor (empty Qt window)")
+names=([0]="Pondwillow" [1]="plank (Debian)" [2]="floor (empty Qt window)" [3]="animated floor (Qt window, turning tiles only)")
 {
   echo "| entries | program | start-up, ms | VmRSS, MiB | PSS, MiB | idle ${IDLE} s: CPU, ms | idle ${IDLE} s: context switches | pointer sweep ${SWEEP} s: CPU, ms |"
   echo "|---|---|---|---|---|---|---|---|"
   for n in $COUNTS; do
-    for k in 0 1 2; do
+    for ((k = 0; k < np; k++)); do
       p=${programs[k]}
       echo "| $n | ${names[k]} | $(stat "$p" "$n" 4 1 0) | $(stat "$p" "$n" 5 1024 1) | $(stat "$p" "$n" 6 1024 1) | $(stat "$p" "$n" 7 1 1) | $(stat "$p" "$n" 8 1 0) | $(stat "$p" "$n" 9 1 0) |"
     done
@@ -281,6 +289,12 @@ names=([0]="Pondwillow" [1]="plank (Debian)" [2]="floor (empty Qt window)")
       -v w="$(median pondwillow "$n" 9)" -v wp="$(median plank "$n" 9)" 'BEGIN {
         printf "%d entries: start-up %.2f× the floor, VmRSS %.2f×, PSS %.2f×, sweep %.2f× plank'"'"'s\n",
           n, s / sf, r / rf, q / qf, (wp > 0 ? w / wp : 0) }'
+    if ((np > 3)); then
+      awk -v n="$n" -v w="$(median pondwillow "$n" 9)" -v wa="$(median animfloor "$n" 9)" \
+        -v wp="$(median plank "$n" 9)" 'BEGIN {
+          printf "%d entries: the animated floor'"'"'s sweep is %.2f× plank'"'"'s; the dock'"'"'s is %.2f× the animated floor'"'"'s\n",
+            n, (wp > 0 ? wa / wp : 0), (wa > 0 ? w / wa : 0) }'
+    fi
   done
   echo
   echo "Threads that woke while idle (name:switches), per run:"

@@ -1,0 +1,146 @@
+// The floor for the dock's pointer sweep: the least a Qt Widgets program can
+// draw for what the sweep shows. A frameless, translucent window of the
+// dock's size with a translucent panel and a row of 48-pixel tiles, each
+// with its reflection below it; a tile the pointer enters turns from -45
+// degrees back upright in 0.1 s, one frame each 16 ms, redrawing only the
+// square it turns in. Pictures are made once at start; nothing else runs.
+// Usage: animated_floor WIDTH HEIGHT TILES
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
+
+namespace
+{
+
+constexpr int kTile = 48;
+constexpr int kGap = 4;
+constexpr int kFirst = 24;
+constexpr int kSwingMs = 100;
+
+class Row : public QWidget
+{
+public:
+    Row(int tiles, QSize size) : QWidget(nullptr, Qt::FramelessWindowHint), started_(tiles, -1)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setMouseTracking(true);
+        setWindowTitle(QStringLiteral("PondwillowAnimatedFloor"));
+        resize(size);
+        // One picture per tile kind: an icon and its fading reflection.
+        for (int k = 0; k < 5; ++k) {
+            QImage picture(kTile, kTile * 3 / 2, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(QColor::fromHsv(k * 70, 160, 220));
+            p.setPen(Qt::NoPen);
+            p.drawRoundedRect(QRectF(4, 4, kTile - 8, kTile - 8), 6, 6);
+            p.setOpacity(0.3);
+            p.drawRoundedRect(QRectF(4, kTile + 2, kTile - 8, kTile / 2 - 4), 6, 6);
+            pictures_.push_back(QPixmap::fromImage(picture));
+        }
+        clock_.start();
+        frame_.setTimerType(Qt::PreciseTimer);
+        frame_.setInterval(16);
+        connect(&frame_, &QTimer::timeout, this, &Row::tick);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.fillRect(e->rect().intersected(panel()), QColor(255, 255, 255, 90));
+        for (int i = first(e->rect().left()); i < int(started_.size()); ++i) {
+            const QRect square = sweptSquare(i);
+            if (square.left() > e->rect().right())
+                break;
+            if (!square.intersects(e->rect()))
+                continue;
+            p.save();
+            p.translate(tileRect(i).center());
+            p.rotate(angle(i));
+            p.drawPixmap(-kTile / 2, -kTile / 2, pictures_[std::size_t(i % 5)]);
+            p.restore();
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        const int x = int(e->position().x()) - kFirst;
+        const int i = x >= 0 && x % (kTile + kGap) < kTile ? x / (kTile + kGap) : -1;
+        if (i == hovered_)
+            return;
+        hovered_ = i;
+        if (i < 0 || i >= int(started_.size()))
+            return;
+        started_[std::size_t(i)] = clock_.elapsed();
+        update(sweptSquare(i));
+        if (!frame_.isActive())
+            frame_.start();
+    }
+
+private:
+    QRect panel() const { return QRect(0, height() - 96, width(), 96); }
+    QRect tileRect(int i) const
+    {
+        return QRect(kFirst + i * (kTile + kGap), height() - 96 + 12, kTile, kTile);
+    }
+    // The square a tile and its reflection turn in.
+    QRect sweptSquare(int i) const
+    {
+        const QPoint c = tileRect(i).center();
+        const int r = kTile + 2;
+        return QRect(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    }
+    static int first(int left) { return std::max(0, (left - kFirst - 2 * kTile) / (kTile + kGap)); }
+    double angle(int i) const
+    {
+        const qint64 start = started_[std::size_t(i)];
+        if (start < 0)
+            return 0;
+        const qint64 t = clock_.elapsed() - start;
+        return t >= kSwingMs ? 0 : -45.0 * double(kSwingMs - t) / kSwingMs;
+    }
+    void tick()
+    {
+        bool running = false;
+        for (int i = 0; i < int(started_.size()); ++i) {
+            qint64& start = started_[std::size_t(i)];
+            if (start < 0)
+                continue;
+            update(sweptSquare(i));
+            if (clock_.elapsed() - start >= kSwingMs)
+                start = -1;
+            else
+                running = true;
+        }
+        if (!running)
+            frame_.stop();
+    }
+
+    std::vector<qint64> started_;
+    std::vector<QPixmap> pictures_;
+    QElapsedTimer clock_;
+    QTimer frame_;
+    int hovered_ = -1;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    const int width = args.size() > 3 ? args.at(1).toInt() : 5268;
+    const int height = args.size() > 3 ? args.at(2).toInt() : 126;
+    const int tiles = args.size() > 3 ? args.at(3).toInt() : 100;
+    Row row(std::max(tiles, 0), QSize(std::max(width, 1), std::max(height, 96)));
+    row.show();
+    return QApplication::exec();
+}
