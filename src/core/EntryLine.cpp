@@ -95,6 +95,19 @@ std::optional<TRec> entryFromLine(QStringView line)
     return entry;
 }
 
+qsizetype plainFileLength(QStringView line)
+{
+    if (line.contains(kQuote))
+        return -1;
+    const qsizetype first = line.indexOf(kDelimiter);
+    if (first < 0)
+        return -1;
+    const qsizetype second = line.indexOf(kDelimiter, first + 1);
+    if (second < 0 || line.indexOf(kDelimiter, second + 1) >= 0)
+        return -1;
+    return first;
+}
+
 QString fileNamePart(QStringView path)
 {
     qsizetype cut = -1;

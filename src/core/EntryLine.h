@@ -32,6 +32,13 @@ QString composeEntryLine(const TRec& entry);
 // written by an older version with a comma in its hint keeps its file.
 std::optional<TRec> entryFromLine(QStringView line);
 
+// For a line of three fields with no double quote anywhere, the length of its
+// first field; -1 for any other line. Such a line is what composeEntryLine
+// writes for its entry, and its first field is the entry's file as it
+// stands: nearly every stored line is of this kind, and this tells it
+// without splitting the line.
+qsizetype plainFileLength(QStringView line);
+
 // The file name part of a path: the text after its last "\", "/" or ":".
 QString fileNamePart(QStringView path);
 

@@ -82,26 +82,37 @@ void TForm1::SetMenu(int index)
         ui->AddMenu2->setChecked(true);
     }
     startCursor();
-    // The entries, then which of their files are there, all at once.
-    QList<std::optional<TRec>> entries;
-    entries.reserve(lines.size());
-    QStringList files;
+    // The entries' files, then which of them are there, all at once. A line
+    // in the form it is held in (nearly every line is) is kept as read,
+    // shared, and its file is a part of it: such an entry is neither split
+    // nor composed. Any other line is held as its entry composed again.
+    QList<QStringView> files;
     files.reserve(lines.size());
-    for (const QString& line : std::as_const(lines)) {
-        entries << pw::entryFromLine(line);
-        if (entries.last())
-            files << entries.last()->fname;
+    QStringList held = lines;
+    QStringList parsedFiles;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // An empty line holds no entry and is not written back.
+        const QString& line = lines.at(i);
+        if (line.isEmpty())
+            continue;
+        if (const qsizetype length = pw::plainFileLength(line); length >= 0) {
+            files << QStringView(line).first(length);
+            continue;
+        }
+        const TRec entry = pw::entryFromLine(line).value_or(TRec{});
+        if (QString composed = pw::composeEntryLine(entry); composed != line)
+            held[i] = std::move(composed);
+        parsedFiles << entry.fname;
+        files << QStringView(parsedFiles.last());
     }
     const QList<bool> there = pw::platform::filesExist(files);
     LaunchBtn.reserve(files.size());
     list.reserve(files.size());
     qsizetype file = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        // An empty line holds nothing and is not written back.
-        const std::optional<TRec>& entry = entries.at(i);
-        if (!entry)
-            continue;
         const QString& line = lines.at(i);
+        if (line.isEmpty())
+            continue;
         // An entry whose file is not there now (a drive not mounted yet, a
         // folder, a broken link) makes no tile, but its line is kept as read
         // after the shown line before it, so that a save writes it back and a
@@ -110,10 +121,12 @@ void TForm1::SetMenu(int index)
             kept.keep(int(list.size()) - 1, line);
             continue;
         }
-        // A line already in the form it is held in is kept as read, shared.
-        const QString composed = pw::composeEntryLine(*entry);
-        addTile(composed == line ? line : composed);
+        placeEntry(held.at(i));
     }
+    // The window's length follows the last entry's place only: the entries'
+    // places do not depend on it, so it is set once.
+    if (!list.isEmpty())
+        lengthen();
     EndLayout();
     keepKeyFocusOnRow();
     pw::access::rowChanged(*this, pw::access::RowChange::Group);
@@ -135,20 +148,25 @@ void TForm1::AddBtn(const TRec& entry)
 }
 
 // Adds the entry whose line, as the group list holds it, is `line` to the
-// row. A dock may hold a great many entries, so an entry keeps only its line
-// and its place (see TTileRow); its tile is made once it is on screen.
+// row, and lengthens the window for it.
 void TForm1::addTile(const QString& line)
 {
     PassGuard pass(*this);
-    const pw::layout::Params p = layoutParams();
+    placeEntry(line);
+    lengthen();
+}
+
+// A dock may hold a great many entries, so an entry keeps only its line and
+// its place (see TTileRow); its tile is made once it is on screen.
+void TForm1::placeEntry(const QString& line)
+{
     TTileRow::Slot slot;
     slot.pos = placeNext().value_or(QPointF());
     // Where the tile jumps from and to depends on the layout cursor as the
     // tile is placed; the animation is made when the tile is first shown.
-    slot.jump = pw::layout::jumpFor(p, QPointF(Gx, Gy));
+    slot.jump = pw::layout::jumpFor(layoutParams(), QPointF(Gx, Gy));
     LaunchBtn.append(slot);
     LaunchPath[std::size_t(MenuIndex)]->append(line);
-    lengthen();
 }
 
 // A tile keeps only what is its own: the handlers are the dock's, shared; no

@@ -244,6 +244,9 @@ private:
     // moves on.
     std::optional<QPointF> placeNext();
     void addTile(const QString& line);
+    // Places the entry of `line` at the layout cursor and appends it to the
+    // row and the group's lines, leaving the window's length as it is.
+    void placeEntry(const QString& line);
     // Makes the tile of entry i of LaunchBtn: off screen and without picture
     // until realizeTile.
     TImage* makeTile(qsizetype i, const TTileRow::Slot& slot);

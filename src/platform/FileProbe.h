@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
+#include <QStringView>
 
 namespace pw::platform
 {
@@ -10,5 +10,5 @@ namespace pw::platform
 // A path named twice is looked at once. Where many of the paths lie in one
 // small folder, the folder is read once instead of each file being looked
 // up on its own.
-QList<bool> filesExist(const QStringList& paths);
+QList<bool> filesExist(const QList<QStringView>& paths);
 } // namespace pw::platform

@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace pw::platform
 {
 
@@ -74,7 +76,7 @@ QString decodeLine(QByteArrayView bytes, TextEncoding encoding)
     case TextEncoding::Ansi:
         break;
     }
-    return decodeAnsi(bytes.toByteArray());
+    return decodeAnsi(bytes);
 }
 
 QByteArray encodeLine(const QString& text, TextEncoding encoding)
@@ -147,23 +149,85 @@ QByteArray encodeText(const QString& text, TextEncoding encoding)
     return byteOrderMark(encoding) + encodeLine(text, encoding);
 }
 
+namespace
+{
+
+qsizetype indexIn(QStringView text, char c, qsizetype from)
+{
+    return text.indexOf(QLatin1Char(c), from);
+}
+
+qsizetype indexIn(QByteArrayView bytes, char c, qsizetype from)
+{
+    return bytes.indexOf(c, from);
+}
+
+// Calls line(start, end) for each line of `text`, a QStringView or a
+// QByteArrayView, as splitLines() splits it, until line() returns false;
+// false then.
+template <typename View, typename Line> bool forEachLine(View text, Line line)
+{
+    const qsizetype size = text.size();
+    // The next CR and the next LF (size: none), each looked for again only
+    // once the lines have passed it, so that the text is scanned once for
+    // each, whatever line ends it uses.
+    qsizetype cr = -1;
+    qsizetype lf = -1;
+    const auto next = [&](char c, qsizetype& at, qsizetype start) {
+        if (at < start) {
+            at = indexIn(text, c, start);
+            if (at < 0)
+                at = size;
+        }
+        return at;
+    };
+    qsizetype start = 0;
+    while (start < size) {
+        const qsizetype end = std::min(next('\r', cr, start), next('\n', lf, start));
+        if (!line(start, end))
+            return false;
+        start = end + 1;
+        // A CR followed by an LF: one break.
+        if (end == cr && lf == start && start < size)
+            ++start;
+    }
+    return true;
+}
+
+} // namespace
+
 QStringList splitLines(QStringView text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start).toString());
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(text.mid(start).toString());
+    forEachLine(text, [&](qsizetype start, qsizetype end) {
+        lines.append(text.sliced(start, end - start).toString());
+        return true;
+    });
     return lines;
+}
+
+QStringList decodeLines(const QByteArray& bytes)
+{
+    const TextEncoding encoding = encodingOf(bytes);
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
+        return splitLines(decodeText(bytes));
+    // In UTF-8 and the ANSI encodings a CR or LF byte is always the
+    // character. Where the bytes either side of every break are ASCII, no
+    // character runs into a break and no line starts with bytes that a
+    // decoder reads as a mark: each line decodes on its own as it does in
+    // the whole text, which is then never held as one more copy of the file.
+    // Otherwise the text is decoded whole.
+    const QByteArrayView body = QByteArrayView(bytes).sliced(byteOrderMark(encoding).size());
+    const auto isAscii = [&](qsizetype i) { return static_cast<unsigned char>(body[i]) < 0x80; };
+    QStringList lines;
+    const bool eachAlone = forEachLine(body, [&](qsizetype start, qsizetype end) {
+        if ((start > 0 && !isAscii(start)) ||
+            (end < body.size() && end > start && !isAscii(end - 1)))
+            return false;
+        lines.append(decodeLine(body.sliced(start, end - start), encoding));
+        return true;
+    });
+    return eachAlone ? lines : splitLines(decodeText(bytes));
 }
 
 QString joinLines(const QStringList& lines)
@@ -187,7 +251,7 @@ bool TStringList::LoadFromFile(const QString& fileName)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    QStringList::operator=(pw::platform::splitLines(pw::platform::decodeText(bytes)));
+    QStringList::operator=(pw::platform::decodeLines(bytes));
     return true;
 }
 

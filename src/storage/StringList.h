@@ -49,6 +49,11 @@ std::optional<QByteArray> encodeLineExactly(const QString& text, TextEncoding en
 // after the last line adds no empty line; two breaks in a row make one.
 QStringList splitLines(QStringView text);
 
+// The lines of a whole file's bytes: splitLines(decodeText(bytes)), but
+// where a line can be decoded on its own with the same result, it is, so
+// that the whole text is never held as one more copy of the file.
+QStringList decodeLines(const QByteArray& bytes);
+
 // Each line followed by CR LF, the last one included.
 QString joinLines(const QStringList& lines);
 

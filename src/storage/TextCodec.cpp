@@ -21,7 +21,7 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
 
-QString decode1252(const QByteArray& bytes)
+QString decode1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -57,7 +57,7 @@ std::optional<QByteArray> encode1252(const QString& text, bool exactly)
 
 } // namespace
 
-QString decodeAnsi(const QByteArray& bytes)
+QString decodeAnsi(QByteArrayView bytes)
 {
     return windows1252.load(std::memory_order_relaxed) ? decode1252(bytes)
                                                        : detail::decodeHostAnsi(bytes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -10,7 +11,7 @@
 namespace pw::platform
 {
 
-QString decodeAnsi(const QByteArray& bytes);
+QString decodeAnsi(QByteArrayView bytes);
 // Characters the encoding lacks become its stand-in ("?" or a look-alike).
 QByteArray encodeAnsi(const QString& text);
 // The text in the ANSI encoding when every character has a form of its own
@@ -26,7 +27,7 @@ void useWindows1252AsAnsiForTesting(bool on);
 namespace detail
 {
 // The host's own ANSI encoding, one implementation per system.
-QString decodeHostAnsi(const QByteArray& bytes);
+QString decodeHostAnsi(QByteArrayView bytes);
 QByteArray encodeHostAnsi(const QString& text);
 std::optional<QByteArray> encodeHostAnsiExactly(const QString& text);
 } // namespace detail

@@ -110,6 +110,44 @@ TEST(EntryLine, EntryFromLineFillsMissingFieldsAndKeepsExtraInHint)
     }
 }
 
+TEST(EntryLine, PlainLineGivesItsFileWithoutSplitting)
+{
+    // A line told plain is its entry composed again, and its first field is
+    // the entry's file; any other line is left to the full grammar.
+    struct Case {
+        const char16_t* line;
+        qsizetype fileLength;
+    };
+    const Case cases[] = {
+        {u"C:\\a.exe,-x,Editor", 8},
+        {u"/home/u/run.sh,,", 14},
+        {u",,", 0},
+        {u"a, b ,\tc ", 1},
+        {u"", -1},
+        {u"C:\\a.exe", -1},
+        {u"C:\\a.exe,-x", -1},
+        // A fourth field belongs to the hint, which is then written quoted.
+        {u"C:\\a.exe,-x,My, tool", -1},
+        {u"C:\\a.exe,,,", -1},
+        // A quote anywhere: quoted fields, or one that is written quoted.
+        {u"\"C:\\a.exe\",,", -1},
+        {u"C:\\a.exe,,\"hint", -1},
+        {u"C:\\a.exe,say \"hi\",", -1},
+    };
+    for (const auto& c : cases) {
+        const QString line = QString::fromUtf16(c.line);
+        SCOPED_TRACE(line.toStdString());
+        const qsizetype n = pw::plainFileLength(line);
+        EXPECT_EQ(n, c.fileLength);
+        if (n >= 0) {
+            const std::optional<TRec> entry = pw::entryFromLine(line);
+            ASSERT_TRUE(entry);
+            EXPECT_EQ(entry->fname, line.left(n));
+            EXPECT_EQ(pw::composeEntryLine(*entry), line);
+        }
+    }
+}
+
 TEST(EntryLine, FileNameAndTitle)
 {
     struct Case {

@@ -18,6 +18,8 @@ namespace
 void fillFolder(const QString& dir, int extra)
 {
     QDir(dir).mkpath(QStringLiteral("sub"));
+    QFile wide(dir + QStringLiteral("/\u00e9t\u00e9-\u30ce\u30fc\u30c8.txt"));
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
     for (int i = 0; i < extra; ++i) {
         QFile f(dir + QStringLiteral("/file%1.txt").arg(i));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -38,6 +40,7 @@ QStringList probedPaths(const QString& dir, int extra)
           << dir + "/sub/../file1.txt" << dir + "/./file2.txt" << dir + "//file3.txt"
           << dir + "/file0.txt/" << dir + "/file0.txt" // twice
           << dir + "/FILE0.TXT" << QStringLiteral("/") << QStringLiteral("relative.txt")
+          << dir + QStringLiteral("/\u00e9t\u00e9-\u30ce\u30fc\u30c8.txt")
           << dir + "/missing-folder/file0.txt";
     return paths;
 }
@@ -51,7 +54,8 @@ TEST(FileProbe, AnswersAsFileInfoForEveryKindOfEntry)
         ASSERT_TRUE(home.isValid());
         fillFolder(home.path(), extra);
         const QStringList paths = probedPaths(home.path(), extra);
-        const QList<bool> exists = pw::platform::filesExist(paths);
+        const QList<bool> exists =
+            pw::platform::filesExist(QList<QStringView>(paths.cbegin(), paths.cend()));
         ASSERT_EQ(exists.size(), paths.size());
         int files = 0;
         for (qsizetype i = 0; i < paths.size(); ++i) {
@@ -59,8 +63,8 @@ TEST(FileProbe, AnswersAsFileInfoForEveryKindOfEntry)
             files += exists.at(i);
         }
         // The extra files, the link to one, the three roundabout paths to
-        // files and the repeated file0.
-        EXPECT_EQ(files, extra + 1 + (extra > 3 ? 3 : 1) + 1);
+        // files, the repeated file0 and the one of a name beyond ASCII.
+        EXPECT_EQ(files, extra + 1 + (extra > 3 ? 3 : 1) + 1 + 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "FileTestSupport.h"
 #include "core/Errors.h"
 #include "storage/StringList.h"
+#include "storage/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,6 +154,48 @@ TEST_F(StringListTest, FailedWriteLeavesTheOldFileWhole)
 #else
     GTEST_SKIP() << "needs a file size limit";
 #endif
+}
+
+TEST(DecodeLines, GivesTheLinesOfTheWholeDecodedText)
+{
+    // Lines are decoded one by one where that is safe; the result must be
+    // what splitting the whole decoded text gives, for broken text as well,
+    // and in a narrow code page as in the host's.
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"ASCII, every break", "/a.sh,,A\r\n/b.sh,-v,B\n/c.sh,,C\r/d.sh,,\n\r\n"},
+        {"wide characters inside lines", "/home/\xE3\x83\xA1\xE3\x83\xA2.txt,,x\r\ny\xC3\xA9z"},
+        {"a wide character ends a line", "/a.sh,,\xE3\x83\xA1\r\n/b.sh,,B\r\n"},
+        {"a character cut by a break", "/a.sh,,\xE3\x83\r\n\xA1/b.sh\r\n"},
+        {"a stray byte before a break", "a\x81\nb\xFF\rc"},
+        {"a broken byte inside a line", "a\xFF"
+                                        "b\r\nc\xC3(d\r\n"},
+        {"a mark's bytes start a later line", "a\r\n\xEF\xBB\xBF"
+                                              "b\r\n"},
+        {"UTF-8 mark, then a mark character", "\xEF\xBB\xBF"
+                                              "a\n\xEF\xBB\xBF"
+                                              "b\n"},
+        {"UTF-8 mark, a character cut by a break", "\xEF\xBB\xBF"
+                                                   "a\xE3\x83\nb"},
+        {"UTF-16LE mark", QByteArray("\xFF\xFE"
+                                     "a\0\r\0\n\0b\0",
+                                     10)},
+        {"breaks only", "\r\n\n\r\r"},
+        {"no final break", "a\r\nb"},
+        {"empty", ""},
+    };
+    for (const bool narrow : {false, true}) {
+        pw::platform::useWindows1252AsAnsiForTesting(narrow);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (narrow ? " (Windows-1252)" : ""));
+            EXPECT_EQ(pw::platform::decodeLines(c.bytes),
+                      pw::platform::splitLines(pw::platform::decodeText(c.bytes)));
+        }
+    }
+    pw::platform::useWindows1252AsAnsiForTesting(false);
 }
 
 TEST_F(StringListTest, TextThatBeginsWithAByteOrderMarkCharacterKeepsIt)

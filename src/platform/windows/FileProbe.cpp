@@ -5,15 +5,15 @@
 
 namespace pw::platform
 {
-QList<bool> filesExist(const QStringList& paths)
+QList<bool> filesExist(const QList<QStringView>& paths)
 {
     QList<bool> exists;
     exists.reserve(paths.size());
-    QHash<QString, bool> seen;
-    for (const QString& path : paths) {
+    QHash<QStringView, bool> seen;
+    for (const QStringView path : paths) {
         auto it = seen.constFind(path);
         if (it == seen.cend())
-            it = seen.insert(path, QFileInfo(path).isFile());
+            it = seen.insert(path, QFileInfo(path.toString()).isFile());
         exists << *it;
     }
     return exists;

@@ -3,7 +3,7 @@
 namespace pw::platform::detail
 {
 
-QString decodeHostAnsi(const QByteArray& bytes)
+QString decodeHostAnsi(QByteArrayView bytes)
 {
     return QString::fromUtf8(bytes);
 }

@@ -19,10 +19,10 @@ QByteArray toByteArray(const std::string& bytes)
 
 } // namespace
 
-QString decodeHostAnsi(const QByteArray& bytes)
+QString decodeHostAnsi(QByteArrayView bytes)
 {
     return QString::fromStdWString(
-        win32::decodeCodePage(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+        win32::decodeCodePage(std::string_view(bytes.data(), std::size_t(bytes.size()))));
 }
 
 QByteArray encodeHostAnsi(const QString& text)
