@@ -25,6 +25,8 @@ packages=(
   # headless compositor, its screenshots and keys for the tests.
   libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev qt6-wayland
   sway grim wtype
+  # KDE's compositor, nested in Xvfb, for the same dock under KDE Plasma.
+  kwin-wayland
   # GNOME's compositor and weston, headless, for the dock through their Xwayland.
   mutter weston xwayland dbus-daemon
   # The accessibility bus and a client that reads the dock through it.

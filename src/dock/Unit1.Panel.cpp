@@ -20,11 +20,11 @@ QColor argb(std::int32_t c)
 
 // The window follows the pointer from the press until the release, held at the
 // place in the window where it was grabbed. The pointer's place is asked of
-// the screen each time (of the surface, on a Wayland layer surface: only the
-// pointer's movement since the press counts), and the window's own place is
-// the dock's, so a window manager that misreports it cannot make the window
-// jump; and as the grab is counted in the window's own pixels, a window
-// carried onto a monitor of another pixel density stays under the pointer.
+// the screen each time (on a Wayland layer surface, made from its place in
+// the surface), and the window's own place is the dock's, so a window
+// manager that misreports it cannot make the window jump; and as the grab is
+// counted in the window's own pixels, a window carried onto a monitor of
+// another pixel density stays under the pointer.
 void TForm1::Rectangle1MouseDown(Qt::MouseButton)
 {
     dragging_ = true;

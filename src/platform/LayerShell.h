@@ -39,13 +39,13 @@ void placeLayerSurface(QWidget& window, QRect rect, QRect screen);
 // nothing unless the dock's window is a layer surface.
 void makeLayerPopup(QWidget& popup);
 
-// The pointer's place as a drag of `window` by the pointer counts it: on the
-// desktop, except on a layer surface, where a compositor tells a client only
-// its surface's own pixels. There it is the place in the surface, which, while
-// a button is held, the compositor counts from where the surface stood when
-// the button went down (what Qt makes of it as a desktop place changes when
-// the surface reaches another monitor). Either way, how far the pointer moved
-// since the press is how far the window is to follow.
+// The pointer's place on the desktop, for a drag of `window` by the pointer.
+// A compositor tells a layer surface only the pointer's place in the surface,
+// which, while a button is held, sway counts from where the surface stood
+// when the button went down and KWin from where it stands now; and what Qt
+// makes of it as a desktop place changes when the surface reaches another
+// monitor. For a layer surface it is counted here from where the window
+// stands (stood at the press); elsewhere it is Qt's.
 QPoint dragPointer(const QWidget& window);
 
 } // namespace pw::platform

@@ -13,6 +13,7 @@
 # unprivileged user (pwtest, made for the test when missing); the dock, a
 # client, may be root.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/layer_lib.sh"
 dock=$1 built=${2:-OFF} click=${3:-}
 [[ $built == ON ]] || { echo "skipped: this build has no layer surfaces (no protocol file at build time)"; exit 77; }
 for tool in sway grim wtype Xvfb; do
@@ -67,45 +68,10 @@ wait_until 10 "${wl[@]}" grim "$E2E_DIR/probe.png" || fail "grim cannot take a p
 
 start_x
 xsetroot -solid "$back"
-prepare_home "$dock"
-add_wayland_module "$dock"
-for f in notes.txt script.sh picture.png; do echo x >"$E2E_HOME/$f"; done
-# The second tile's program writes its arguments where the test looks.
-printf '#!/bin/sh\necho "$@" >"%s"\n' "$E2E_DIR/launched" >"$E2E_HOME/script.sh"
-chmod 0755 "$E2E_HOME/script.sh"
-write_group() {
-  printf '%s,,Notes\r\n%s,-v,Script\r\n%s,,Picture\r\n' \
-    "$E2E_HOME/notes.txt" "$E2E_HOME/script.sh" "$E2E_HOME/picture.png" >"$E2E_HOME/PondwillowPath0.txt"
-}
-write_group
-printf '%s,,Notes\r\n' "$E2E_HOME/notes.txt" >"$E2E_HOME/PondwillowPath2.txt"
+layer_home
 
-# What the dock shows: the box around every pixel that is not the background,
-# as WxH+X+Y.
-box_of() { convert "$1" -fuzz 1% -transparent "$back" -format '%@' info: 2>/dev/null; }
-wl_box() { "${wl[@]}" grim "$E2E_DIR/wl.png" && box_of "$E2E_DIR/wl.png"; }
-x_box() { shot "$E2E_DIR/x.png" && box_of "$E2E_DIR/x.png"; }
-# Holds once the dock's box is BOX (or any box, when BOX is empty).
-wl_box_is() { local b; b=$(wl_box) && [[ $b != 0x0* && ( -z $1 || $b == "$1" ) ]]; }
+layer_shot() { "${wl[@]}" grim "$1"; }
 
-# The dock under sway, started as a Wayland session starts it.
-start_wl_dock() {
-  mkdir -p "$E2E_DIR/dock-runtime"
-  chmod 0700 "$E2E_DIR/dock-runtime"
-  (cd "$E2E_HOME" && exec "${wl[@]}" XDG_RUNTIME_DIR="$E2E_DIR/dock-runtime" ./Pondwillow) \
-    >"$E2E_DIR/dock.log" 2>&1 &
-  DOCK_PID=$!
-  E2E_PIDS+=($DOCK_PID)
-  wait_until 20 wl_box_is "${1:-}" || fail "no dock on sway's output (box $(wl_box))"
-  # Until the picture stops changing (the tiles' pictures arrive).
-  local before=""
-  until [[ $(wl_box) == "$before" ]]; do before=$(wl_box); sleep 0.3; done
-}
-
-ini() { printf '[Form]\r\nMode=%s\r\nLeft=%s\r\nTop=%s\r\n[Refrect]\r\nMode=%s\r\n' "$@" >"$E2E_HOME/Pondwillow.ini"; }
-
-# Moves a box WxH+X+Y right by N pixels.
-shifted() { [[ $1 =~ ^([0-9]+x[0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && echo "${BASH_REMATCH[1]}+$((BASH_REMATCH[2] + $2))+${BASH_REMATCH[3]}"; }
 
 # name vertical left top edge [monitor's left]: the stored place; the first
 # four are kept on the screen at their own edge; the last stands on sway's
@@ -120,19 +86,7 @@ cases=(
 )
 for c in "${cases[@]}"; do
   read -r name vertical left top edge monitor <<<"$c"
-  monitor=${monitor:-0}
-  ini "$vertical" $((left - monitor)) "$top" "$edge"
-  start_dock
-  sleep 0.5
-  want=$(shifted "$(x_box)" "$monitor")
-  stop_dock
-  ini "$vertical" "$left" "$top" "$edge"
-  start_wl_dock "$want"
-  got=$(wl_box)
-  [[ $got == "$want" ]] || fail "$name: under sway at $got, under X at $want"
-  [[ -n ${E2E_SHOTS:-} ]] && cp "$E2E_DIR/wl.png" "$E2E_SHOTS/sway-$name.png"
-  stop_dock
-  pass "$name: under sway where it is under X ($got)"
+  same_place_as_x sway "$name" "$vertical" "$left" "$top" "$edge" "${monitor:-0}"
 done
 
 # ---- tooltips: popups of the dock's surface below the pointer -------------------
@@ -142,24 +96,7 @@ done
 # told by Qt's pale yellow, which nothing else on the screen has. The virtual
 # pointer lives while it hovers: were it destroyed, the dock would hear it
 # leave.
-ini 0 800 2000 mbottom
-printf '[Hint]\r\nShow=1\r\n' >>"$E2E_HOME/Pondwillow.ini"
-start_wl_dock
-[[ $(wl_box) =~ ^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || fail "box $(wl_box)"
-tx=${BASH_REMATCH[1]} ty=${BASH_REMATCH[2]}
-# The box around the tooltip's colour, as WxH+X+Y (0x0+... when none shows).
-tip_box() {
-  "${wl[@]}" grim "$E2E_DIR/tip.png" &&
-    convert "$E2E_DIR/tip.png" -fuzz 2% -fill black +opaque '#ffffdc' -format '%@' info: 2>/dev/null
-}
-# Holds once a tooltip wider than MIN px, 10 to 40 high, shows with its
-# top-left corner within 30 px right of and 40 below X,Y: $tip is its box.
-tip_near() { # x y min
-  tip=$(tip_box) && [[ $tip =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] &&
-    ((BASH_REMATCH[1] > $3 && BASH_REMATCH[2] >= 10 && BASH_REMATCH[2] <= 40)) &&
-    ((BASH_REMATCH[3] >= $1 - 5 && BASH_REMATCH[3] <= $1 + 30)) &&
-    ((BASH_REMATCH[4] >= $2 && BASH_REMATCH[4] <= $2 + 40))
-}
+start_hint_dock
 [[ $(tip_box) == 0x0* ]] || fail "the tooltip's colour shows before any hover ($(tip_box))"
 exec {hover}> >(exec "${wl[@]}" "$click" -m 3840 1080)
 E2E_PIDS+=($!)
@@ -183,50 +120,33 @@ stop_dock
 
 # ---- keys after a click, the saved position -------------------------------------
 # Stored below the screen, the dock stands at its bottom: 800,954.
-ini 0 800 2000 mbottom
-start_wl_dock
-home_box=$(wl_box)
-[[ $home_box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "box $home_box"
-w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+start_home_dock 800 2000
 # On the panel, left of the first tile: the click gives the dock the keyboard.
 "${wl[@]}" "$click" $((x + 8)) $((y + h / 2)) 3840 1080 || fail "the click did not reach sway"
 sleep 0.3
 "${wl[@]}" wtype -s 200 -k F3
-wait_until 5 wl_box_is "$((w - 2 * slot))x$h+$x+$y" ||
-  fail "F3: the dock shows at $(wl_box), expected one tile at $((w - 2 * slot))x$h+$x+$y"
+wait_until 5 layer_box_is "$((w - 2 * slot))x$h+$x+$y" ||
+  fail "F3: the dock shows at $(layer_box), expected one tile at $((w - 2 * slot))x$h+$x+$y"
 pass "F3 shows group 2 (one tile) at the same place"
 "${wl[@]}" wtype -s 200 -k F1
-wait_until 5 wl_box_is "$home_box" || fail "F1: the dock shows at $(wl_box), expected $home_box"
+wait_until 5 layer_box_is "$home_box" || fail "F1: the dock shows at $(layer_box), expected $home_box"
 pass "F1 shows group 0 again at $home_box"
 # A click on the second tile starts its program with the entry's parameter.
 "${wl[@]}" "$click" $((x + 48 + slot)) $((y + 48)) 3840 1080 || fail "the click did not reach sway"
 wait_until 5 grep -qx -- -v "$E2E_DIR/launched" || fail "a click on the second tile started nothing"
-wait_until 5 wl_box_is "$home_box" || fail "after the jump the dock shows at $(wl_box)"
+wait_until 5 layer_box_is "$home_box" || fail "after the jump the dock shows at $(layer_box)"
 pass "a click on a tile starts its program with its parameter"
 # Dragged by its panel 300 left and 400 up, the surface follows the pointer.
 "${wl[@]}" "$click" $((x + 8)) $((y + h / 2)) 3840 1080 $((x + 8 - 300)) $((y + h / 2 - 400)) ||
   fail "the drag did not reach sway"
 sleep 0.5
-moved=$(wl_box)
+moved=$(layer_box)
 [[ $moved =~ ^${w}x$h\+([0-9]+)\+([0-9]+)$ ]] && near "${BASH_REMATCH[1]}" $((x - 300)) 2 &&
   near "${BASH_REMATCH[2]}" $((y - 400)) 2 ||
   fail "dragged by -300,-400 from $home_box, the dock shows at $moved"
 mx=${BASH_REMATCH[1]} my=${BASH_REMATCH[2]}
 pass "a drag by its panel moves the surface with the pointer ($moved)"
 # ---- menus: layer surfaces of their own at the pointer ---------------------------
-# The part of the screen that changed since the picture in $1, as WxH+X+Y.
-changed_since() {
-  "${wl[@]}" grim "$E2E_DIR/now.png" &&
-    convert "$1" "$E2E_DIR/now.png" -compose difference -composite -fuzz 1% -transparent black \
-      -format '%@' info: 2>/dev/null
-}
-# Holds once a menu shows with its top-left corner within 30 px of X,Y.
-menu_near() {
-  local b
-  b=$(changed_since "$E2E_DIR/before.png") || return 1
-  [[ $b =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 60)) &&
-    near "${BASH_REMATCH[3]}" "$1" 30 && near "${BASH_REMATCH[4]}" "$2" 30
-}
 "${wl[@]}" grim "$E2E_DIR/before.png"
 # The panel's menu, right of the first tile and further right: Qt makes the
 # menu's surface anew at each show, and each gets the role and its place.
@@ -237,7 +157,7 @@ for px in $((mx + 8)) $((mx + 20)); do
     fail "the panel's menu: changed $(changed_since "$E2E_DIR/before.png"), pointer at $px,$py"
   [[ -n ${E2E_SHOTS:-} ]] && cp "$E2E_DIR/now.png" "$E2E_SHOTS/sway-panel-menu.png"
   "${wl[@]}" wtype -s 200 -k Escape
-  wait_until 5 wl_box_is "$moved" || fail "Escape left the panel's menu open ($(wl_box))"
+  wait_until 5 layer_box_is "$moved" || fail "Escape left the panel's menu open ($(layer_box))"
   pass "the panel's menu opens at the pointer ($px,$py) and Escape closes it"
 done
 # The panel's group submenu, a popup of the menu's popup: its third group
@@ -254,12 +174,12 @@ wait_until 5 submenu_open || fail "the group submenu did not open (menu $menu)"
 [[ $(changed_since "$E2E_DIR/before.png") =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+ ]]
 sub_right=$((BASH_REMATCH[2] + BASH_REMATCH[1]))
 "${wl[@]}" "$click" $((sub_right - 60)) $((py + 73 + 51)) 3840 1080 || fail "the click did not reach sway"
-wait_until 5 wl_box_is "$(shifted "$((w - 2 * slot))x$h+$mx+$my" 0)" ||
-  fail "the submenu's third group: the dock shows at $(wl_box), expected one tile at $mx,$my"
+wait_until 5 layer_box_is "$(shifted "$((w - 2 * slot))x$h+$mx+$my" 0)" ||
+  fail "the submenu's third group: the dock shows at $(layer_box), expected one tile at $mx,$my"
 "${wl[@]}" "$click" $((mx + 8)) $((my + h / 2)) 3840 1080 || fail "the click did not reach sway"
 sleep 0.3
 "${wl[@]}" wtype -s 200 -k F1
-wait_until 5 wl_box_is "$moved" || fail "F1 after the submenu: the dock shows at $(wl_box)"
+wait_until 5 layer_box_is "$moved" || fail "F1 after the submenu: the dock shows at $(layer_box)"
 pass "the panel's group submenu opens beside its menu and its third group is shown"
 "${wl[@]}" grim "$E2E_DIR/before.png"
 # The third tile's menu; its second item removes the entry.
@@ -268,7 +188,7 @@ px=$((mx + 48 + 2 * slot)) py=$((my + 48))
 wait_until 5 menu_near $px $py || fail "the tile's menu: changed $(changed_since "$E2E_DIR/before.png"), pointer at $px,$py"
 [[ -n ${E2E_SHOTS:-} ]] && cp "$E2E_DIR/now.png" "$E2E_SHOTS/sway-tile-menu.png"
 "${wl[@]}" "$click" $((px + 40)) $((py + 47)) 3840 1080 || fail "the click did not reach sway"
-wait_until 5 wl_box_is "$((w - slot))x$h+$mx+$my" || fail "after Delete the dock shows at $(wl_box)"
+wait_until 5 layer_box_is "$((w - slot))x$h+$mx+$my" || fail "after Delete the dock shows at $(layer_box)"
 (($(grep -c . "$E2E_HOME/PondwillowPath0.txt") == 2)) && ! grep -q picture.png "$E2E_HOME/PondwillowPath0.txt" ||
   fail "after Delete the group holds: $(cat "$E2E_HOME/PondwillowPath0.txt")"
 pass "the tile's menu opens at the pointer ($px,$py) and its Delete removes the third entry"
@@ -284,8 +204,8 @@ big_window() {
 "${wl[@]}" wtype -s 200 -k F12
 wait_until 5 big_window || fail "F12 opened no settings window (changed $(changed_since "$E2E_DIR/before.png"))"
 "${wl[@]}" wtype -s 200 -k Escape
-wait_until 5 wl_box_is "$after_delete" ||
-  fail "after the settings window the dock shows at $(wl_box), not $after_delete"
+wait_until 5 layer_box_is "$after_delete" ||
+  fail "after the settings window the dock shows at $(layer_box), not $after_delete"
 pass "the settings window opens and closes; the dock stays at $after_delete"
 
 # "Stay on top" set in the settings window: the dock goes to the top layer,
@@ -319,8 +239,8 @@ read -r sx sy < <(settings_origin)
   fail "the click did not reach sway"
 sleep 0.3
 "${wl[@]}" wtype -s 200 -k Escape
-wait_until 5 wl_box_is "$after_delete" ||
-  fail "after stay on top was set the dock shows at $(wl_box), not $after_delete"
+wait_until 5 layer_box_is "$after_delete" ||
+  fail "after stay on top was set the dock shows at $(layer_box), not $after_delete"
 pass "stay on top set in the settings window: the dock changes its layer and stays at $after_delete"
 # A click on another program's window closes the dock's menu. The program
 # opens on the second monitor, where the pointer clicked last.
@@ -377,16 +297,16 @@ kill "$other_pid"
 wait_until 5 eval '! other_shown' || fail "the other program's window stays"
 write_group
 ini 0 800 2000 mbottom
-start_wl_dock "$home_box"
+start_layer_dock "$home_box"
 px=$((x + 8)) py=$((y + h / 2))
 "${wl[@]}" "$click" $px $py 3840 1080 $((px + 1500)) $((py - 400)) || fail "the drag did not reach sway"
-wait_until 5 box_near wl_box "$w" "$h" $((x + 1500)) $((y - 400)) ||
-  fail "dragged by 1500,-400 from $home_box onto the second monitor, the dock shows at $(wl_box)"
-[[ $(wl_box) =~ \+([0-9]+)\+([0-9]+)$ ]]
+wait_until 5 box_near layer_box "$w" "$h" $((x + 1500)) $((y - 400)) ||
+  fail "dragged by 1500,-400 from $home_box onto the second monitor, the dock shows at $(layer_box)"
+[[ $(layer_box) =~ \+([0-9]+)\+([0-9]+)$ ]]
 ox=${BASH_REMATCH[1]} oy=${BASH_REMATCH[2]}
-pass "dragged onto the second monitor, the dock stands where the pointer left it ($(wl_box))"
+pass "dragged onto the second monitor, the dock stands where the pointer left it ($(layer_box))"
 click_ctrl_x_saves "$ox" "$oy"
-start_wl_dock "${w}x$h+$ox+$oy"
+start_layer_dock "${w}x$h+$ox+$oy"
 pass "Ctrl+X saves $saved, and the dock starts there again"
 px=$((ox + 8)) py=$((oy + h / 2))
 "${wl[@]}" "$click" $px $py 3840 1080 $((px - 1000)) $((py + 100)) || fail "the drag did not reach sway"

@@ -66,6 +66,16 @@ add_test(NAME e2e_sway
 set_tests_properties(e2e_sway PROPERTIES
   TIMEOUT 300 LABELS e2e RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
 
+# The dock as a layer surface of KDE's compositor, nested in an Xvfb that
+# xdotool drives: at each edge where it is under X, clicks, keys, menus, a
+# drag, a tooltip, the saved position. Skipped (77) where the build has no
+# layer surfaces or kwin_wayland is not installed.
+add_test(NAME e2e_kwin
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/kwin.sh $<TARGET_FILE:Pondwillow>
+          ${PW_LAYER_SHELL_BUILT})
+set_tests_properties(e2e_kwin PROPERTIES
+  TIMEOUT 300 LABELS e2e RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
+
 # The dock through the Xwayland of a headless mutter (GNOME's compositor) and
 # of a headless weston: where it stands, with no frame; under mutter keys and
 # clicks too. Skipped (77) where the compositor cannot run.

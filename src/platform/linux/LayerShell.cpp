@@ -4,8 +4,6 @@
 #include "platform/linux/WaylandModule.h"
 
 #include <QCursor>
-#include <QWidget>
-#include <QWindow>
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -80,13 +78,10 @@ void makeLayerPopup(QWidget& popup)
 
 QPoint dragPointer(const QWidget& window)
 {
-    const QPoint pointer = QCursor::pos();
-    const QWindow* handle = window.windowHandle();
-    if (!usesLayerShell() || !handle)
-        return pointer;
-    // Qt counts the surface's pixels from where it believes the window
-    // stands (the corner of the monitor it last saw the surface enter).
-    return pointer - handle->position();
+    if (usesLayerShell())
+        if (const WaylandModule* module = waylandModule())
+            return module->pointerOnDesktop(window);
+    return QCursor::pos();
 }
 
 } // namespace pw::platform

@@ -4,6 +4,7 @@
 // the Wayland client library.
 #include "platform/linux/WaylandModule.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
@@ -50,12 +51,19 @@ struct Shell {
     // Menus and tooltips are xdg popups of the dock's layer surface; the
     // compositor closes a menu on a click outside the program's surfaces.
     xdg_wm_base* wmBase = nullptr;
+    // How the compositor counts the pointer's place in a surface while a
+    // button is held: sway from where the surface stood when the button
+    // went down, KWin (told by its own globals) from where it stands now.
+    bool countsFromCurrentPlace = false;
 };
 
 void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
               std::uint32_t version)
 {
     auto* s = static_cast<Shell*>(data);
+    // KDE's own shell (other compositors offer some of KDE's protocols).
+    if (std::strcmp(interface, "org_kde_plasma_shell") == 0)
+        s->countsFromCurrentPlace = true;
     if (std::strcmp(interface, xdg_wm_base_interface.name) == 0 && !s->wmBase) {
         s->wmBase =
             static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 2));
@@ -122,7 +130,7 @@ public:
     ~LayerSurface() override { release(); }
 
     // The layer surface of a window, if it has one.
-    static LayerSurface* of(QWidget* w)
+    static LayerSurface* of(const QWidget* w)
     {
         return w ? w->findChild<LayerSurface*>(QStringLiteral("pw_layer_surface"),
                                                Qt::FindDirectChildrenOnly)
@@ -162,9 +170,19 @@ public:
         wl_display_dispatch_queue_pending(shell()->display, shell()->queue);
     }
 
+    // The pointer's place on the desktop from its place in the surface.
+    QPoint desktopPointer(QPoint local) const
+    {
+        const bool held = QGuiApplication::mouseButtons() != Qt::NoButton;
+        const Shell* s = shell();
+        return (held && s && !s->countsFromCurrentPlace ? pressPlace_ : rect_.topLeft()) + local;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if (watched == window_ && e->type() == QEvent::MouseButtonPress)
+            pressPlace_ = rect_.topLeft();
         // The widget hears of its show before its native window is shown.
         // Qt made the first surface with the native window, before anyone
         // could watch it: that one gets its role here, before it shows.
@@ -484,6 +502,8 @@ private:
     bool closed_ = false;
     QRect rect_;
     QRect screen_;
+    // Where the window stood when a button last went down on it.
+    QPoint pressPlace_;
     zwlr_layer_shell_v1_layer placedLayer_ = ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM;
 };
 
@@ -573,8 +593,20 @@ void makeLayerPopup(QWidget& popup)
     new LayerSurface(popup, Role::Menu);
 }
 
+QPoint pointerOnDesktop(const QWidget& window)
+{
+    const QPoint pointer = QCursor::pos();
+    const LayerSurface* layer = LayerSurface::of(&window);
+    const QWindow* handle = window.windowHandle();
+    if (!layer || !handle)
+        return pointer;
+    // Qt counts the surface's pixels from where it believes the window
+    // stands: the corner of the monitor it last saw the surface enter.
+    return layer->desktopPointer(pointer - handle->position());
+}
+
 const WaylandModule kModule = {kWaylandModuleVersion, compositorOffersLayerShell, placeLayerSurface,
-                               makeLayerPopup};
+                               makeLayerPopup, pointerOnDesktop};
 
 } // namespace
 } // namespace pw::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 
 class QWidget;
@@ -10,7 +11,7 @@ namespace pw::platform
 // What the Wayland module (pondwillow-wayland.so, loaded by LayerShell.cpp
 // in a Wayland session only) gives the dock. A module of another build is
 // refused by its version.
-constexpr int kWaylandModuleVersion = 1;
+constexpr int kWaylandModuleVersion = 2;
 
 struct WaylandModule {
     int version;
@@ -20,6 +21,9 @@ struct WaylandModule {
     // See LayerShell.h.
     void (*placeLayerSurface)(QWidget& window, QRect rect, QRect screen);
     void (*makeLayerPopup)(QWidget& popup);
+    // The pointer's place on the desktop, for a window that is a layer
+    // surface (see dragPointer in LayerShell.h); elsewhere Qt's own.
+    QPoint (*pointerOnDesktop)(const QWidget& window);
 };
 
 // The module's file name. It lies beside the executable in the build tree
