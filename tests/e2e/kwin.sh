@@ -176,6 +176,11 @@ wait_until 5 tip_near $px $py 20 ||
   fail "no tooltip below the first tile's pointer at $px,$py (the tooltip's colour at $(tip_box))"
 first=$tip
 pass "a pointer resting on the first tile shows its hint below the pointer ($first)"
+px=$((px + slot))
+kdo mousemove $px $py
+wait_until 5 tip_near $px $py $((${first%%x*} + 20)) ||
+  fail "no longer tooltip below the second tile's pointer at $px,$py (first $first, now $(tip_box))"
+pass "moved on to the second tile, the pointer shows its longer hint there ($tip)"
 kdo mousemove 400 400
 wait_until 5 eval '[[ $(tip_box) == 0x0* ]]' || fail "the tooltip stays after the pointer left the dock ($(tip_box))"
 pass "the tooltip goes once the pointer leaves the dock"

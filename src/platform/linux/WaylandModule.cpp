@@ -51,6 +51,7 @@ struct Shell {
     // Menus and tooltips are xdg popups of the dock's layer surface; the
     // compositor closes a menu on a click outside the program's surfaces.
     xdg_wm_base* wmBase = nullptr;
+    std::uint32_t wmVersion = 0;
     // How the compositor counts the pointer's place in a surface while a
     // button is held: sway from where the surface stood when the button
     // went down, KWin (told by its own globals) from where it stands now.
@@ -65,8 +66,10 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     if (std::strcmp(interface, "org_kde_plasma_shell") == 0)
         s->countsFromCurrentPlace = true;
     if (std::strcmp(interface, xdg_wm_base_interface.name) == 0 && !s->wmBase) {
-        s->wmBase =
-            static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 2));
+        // From version 3 a shown popup can be moved.
+        s->wmVersion = std::min<std::uint32_t>(version, XDG_POPUP_REPOSITION_SINCE_VERSION);
+        s->wmBase = static_cast<xdg_wm_base*>(
+            wl_registry_bind(registry, name, &xdg_wm_base_interface, s->wmVersion));
         static const xdg_wm_base_listener pong = {
             [](void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); }};
         xdg_wm_base_add_listener(s->wmBase, &pong, nullptr);
@@ -146,7 +149,7 @@ public:
         // A menu's popup stays where it opened (the dock's menus do not move
         // while open); a tooltip moves with the pointer to the next tile.
         if (xdgPopup_) {
-            if (!same && role_ == Role::Hint)
+            if (!same && role_ == Role::Hint && !moveHint())
                 reshow();
             return;
         }
@@ -374,6 +377,45 @@ private:
         }
     }
 
+    // Where a popup goes: as followWidget placed it, counted from the
+    // owner's corner.
+    xdg_positioner* popupPlace(Shell& s, const LayerSurface& owner) const
+    {
+        const QSize size = rect_.size().expandedTo(QSize(1, 1));
+        const QPoint at = rect_.topLeft() - owner.rect_.topLeft();
+        xdg_positioner* positioner = xdg_wm_base_create_positioner(s.wmBase);
+        xdg_positioner_set_size(positioner, size.width(), size.height());
+        xdg_positioner_set_anchor_rect(positioner, at.x(), at.y(), 1, 1);
+        xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
+        xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+        return positioner;
+    }
+
+    // Moves a shown tooltip's popup to where Qt moved the tooltip, where the
+    // compositor can (the xdg shell's version 3); false where it cannot, and
+    // the popup is then made anew there.
+    bool moveHint()
+    {
+        Shell* s = shell();
+        LayerSurface* owner = this->owner();
+        if (!s || s->wmVersion < XDG_POPUP_REPOSITION_SINCE_VERSION || !owner)
+            return false;
+        xdg_positioner* positioner = popupPlace(*s, *owner);
+        xdg_popup_reposition(xdgPopup_, positioner, 0);
+        xdg_positioner_destroy(positioner);
+        // The new place comes with a configure, which takes effect with the
+        // next commit: Qt's, when the text changed, or this one.
+        configured_ = false;
+        while (xdgSurface_ && !configured_) {
+            if (wl_display_roundtrip_queue(s->display, s->queue) < 0)
+                break;
+        }
+        if (xdgSurface_)
+            wl_surface_commit(wlSurface_);
+        wl_display_flush(s->display);
+        return true;
+    }
+
     // Makes the menu an xdg popup of its owner (the dock's layer surface, or
     // the menu a submenu opens from), grabbing the pointer so that the
     // compositor says when a click lands outside. False when that cannot be
@@ -394,14 +436,7 @@ private:
                 static_cast<LayerSurface*>(data)->configured_ = true;
             }};
         xdg_surface_add_listener(xdgSurface_, &surfaceListener, this);
-        // Placed as followWidget placed it, counted from the owner's corner.
-        const QSize size = rect_.size().expandedTo(QSize(1, 1));
-        const QPoint at = rect_.topLeft() - owner->rect_.topLeft();
-        xdg_positioner* positioner = xdg_wm_base_create_positioner(s.wmBase);
-        xdg_positioner_set_size(positioner, size.width(), size.height());
-        xdg_positioner_set_anchor_rect(positioner, at.x(), at.y(), 1, 1);
-        xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
-        xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+        xdg_positioner* positioner = popupPlace(s, *owner);
         xdgPopup_ = xdg_surface_get_popup(xdgSurface_, owner->xdgSurface_, positioner);
         xdg_positioner_destroy(positioner);
         if (!owner->xdgSurface_)
