@@ -44,11 +44,7 @@ kx=":$num"
 # kwin in a session bus and a process group of their own, ended as a whole.
 kwin_pid=""
 kwin_cleanup() {
-  local i
-  if [[ -n $kwin_pid ]]; then
-    kill -- -"$kwin_pid" 2>/dev/null
-    for i in $(seq 50); do kill -0 -- -"$kwin_pid" 2>/dev/null || break; sleep 0.1; done
-  fi
+  end_group "$kwin_pid"
   e2e_cleanup
 }
 trap kwin_cleanup EXIT

@@ -4,6 +4,15 @@
 # background's colour), the array wl (what runs a client of the compositor)
 # and a function layer_shot FILE (a picture of what the compositor shows).
 
+# Ends the process group led by $1, a compositor started with setsid, and
+# waits up to 5 s for all of it to be gone.
+end_group() {
+  local i
+  [[ -n $1 ]] || return 0
+  kill -- -"$1" 2>/dev/null
+  for i in $(seq 50); do kill -0 -- -"$1" 2>/dev/null || break; sleep 0.1; done
+}
+
 # Group 0 holds three entries, the second's program writing its arguments to
 # $E2E_DIR/launched; group 2 holds one.
 write_group() {

@@ -48,12 +48,8 @@ chmod 0644 "$E2E_DIR/sway.conf"
 # sway in a session of its own, ended with its whole process group.
 sway_pid=""
 sway_cleanup() {
-  local i
-  if [[ -n $sway_pid ]]; then
-    kill -- -"$sway_pid" 2>/dev/null
-    # The user can be removed once none of its processes is left.
-    for i in $(seq 50); do kill -0 -- -"$sway_pid" 2>/dev/null || break; sleep 0.1; done
-  fi
+  # The user can be removed once none of its processes is left.
+  end_group "$sway_pid"
   if ((made_user)); then userdel "$user" 2>/dev/null || echo "could not remove the user $user" >&2; fi
   e2e_cleanup
 }
