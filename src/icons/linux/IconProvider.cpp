@@ -5,6 +5,7 @@
 
 #include "icons/DesktopEntry.h"
 #include "icons/IconFileParser.h"
+#include "icons/ThemeIconFinder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -96,6 +97,44 @@ void ensureIconTheme()
         QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
 }
 
+// A theme's PNG picture drawn as Qt draws a theme icon: in the screen's
+// format, made smaller to fit size x size but never larger. Read as the PNG
+// it is, which spares asking every image format plugin about it.
+QImage themePng(const QString& path, int size)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QSize natural = reader.size();
+    if (!natural.isValid() || natural.isEmpty() || natural.width() > kMaxPictureSide ||
+        natural.height() > kMaxPictureSide)
+        return {};
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (image.width() > size || image.height() > size) {
+        // Premultiplied first, as a pixmap holds it: smooth scaling of
+        // translucent pixels differs between the two.
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                    .scaled(image.size().scaled(size, size, Qt::KeepAspectRatio),
+                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return iconfile::fitToSquare(image, size);
+}
+
+// The quick way to theme PNGs, for the theme Qt uses now.
+ThemeIconFinder& themeFinder()
+{
+    static std::optional<ThemeIconFinder> finder;
+    static QStringList searchPaths;
+    static QString theme;
+    if (!finder || searchPaths != QIcon::themeSearchPaths() || theme != QIcon::themeName()) {
+        searchPaths = QIcon::themeSearchPaths();
+        theme = QIcon::themeName();
+        finder.emplace(searchPaths, theme);
+    }
+    return *finder;
+}
+
 // A named icon of the theme at size x size; null when the theme lacks it.
 QImage themeIcon(const QString& name, int size)
 {
@@ -103,6 +142,11 @@ QImage themeIcon(const QString& name, int size)
     if (name.isEmpty() || !qGuiApp)
         return {};
     ensureIconTheme();
+    if (const std::optional<QString> png = themeFinder().pngFor(name, size)) {
+        const QImage image = themePng(*png, size);
+        if (!image.isNull())
+            return image;
+    }
     if (!QIcon::hasThemeIcon(name))
         return {};
     const QPixmap pixmap = QIcon::fromTheme(name).pixmap(QSize(size, size), 1.0);
