@@ -14,7 +14,9 @@
 #              IDLE seconds with the pointer away; a thread that exits in the
 #              window counts as one wake-up, a thread that starts counts whole
 #   sweep      CPU time while the pointer sweeps across all tiles and back for
-#              SWEEP seconds (one motion every 20 ms)
+#              SWEEP seconds (one motion every 20 ms), and the X server's CPU
+#              time over the same seconds (what a program hands the server to
+#              do for it counts too)
 # With ANIMATED_FLOOR=1 a fourth program joins: bench/animated_floor, a plain
 # Qt window of the dock's size drawing only a row of tiles that turn as the
 # pointer enters them, the least a Qt Widgets program draws for the sweep.
@@ -60,6 +62,7 @@ source "$root/tests/e2e/lib.sh"
 OUT=${OUT:-$(mktemp -d /tmp/pondwillow-compare.XXXXXX)}
 mkdir -p "$OUT"
 start_x
+xserver=${E2E_PIDS[0]}
 # Services the bus starts (plank's window matcher) need the display.
 dbus-update-activation-environment DISPLAY 2>/dev/null || true
 # GSettings without dconf: plank then writes no settings outside its home.
@@ -207,7 +210,7 @@ sweep() { # x0 x1 y seconds
 
 # ---- one measurement -----------------------------------------------------------
 measure() { # program count run
-  local prog=$1 n=$2 run=$3 a b idle sweepres rss pss line
+  local prog=$1 n=$2 run=$3 a b xa xb idle sweepres xres rss pss line
   xdotool mousemove 0 0
   "start_$prog" "$n"
   sleep "$SETTLE"
@@ -218,18 +221,22 @@ measure() { # program count run
   a=$(threads "$PID"); sleep "$IDLE"; b=$(threads "$PID")
   idle=$(diff_threads <(echo "$a") <(echo "$b"))
   line=$(sweep_line "$prog")
-  a=$(threads "$PID"); sweep $line "$SWEEP"; b=$(threads "$PID")
+  a=$(threads "$PID"); xa=$(threads "$xserver")
+  sweep $line "$SWEEP"
+  b=$(threads "$PID"); xb=$(threads "$xserver")
   sweepres=$(diff_threads <(echo "$a") <(echo "$b"))
+  xres=$(diff_threads <(echo "$xa") <(echo "$xb"))
   stop
   read -r icpu isw iwho <<<"$idle"
   read -r scpu _ _ <<<"$sweepres"
-  printf '%s\t%d\t%d\t%s\t%d\t%d\t%s\t%d\t%s\t%d\t%s\n' "$prog" "$n" "$run" "$STARTUP_MS" \
-    "$rss" "$pss" "$icpu" "$isw" "$scpu" "$nthreads" "$iwho" >>"$OUT/raw.tsv"
-  printf '  %-9s %4d entries, run %d: start-up %s ms, RSS %d kB, PSS %d kB, idle %s ms %d switches (%s), sweep %s ms\n' \
-    "$prog" "$n" "$run" "$STARTUP_MS" "$rss" "$pss" "$icpu" "$isw" "$iwho" "$scpu" >&2
+  read -r xcpu _ _ <<<"$xres"
+  printf '%s\t%d\t%d\t%s\t%d\t%d\t%s\t%d\t%s\t%d\t%s\t%s\n' "$prog" "$n" "$run" "$STARTUP_MS" \
+    "$rss" "$pss" "$icpu" "$isw" "$scpu" "$nthreads" "$iwho" "$xcpu" >>"$OUT/raw.tsv"
+  printf '  %-9s %4d entries, run %d: start-up %s ms, RSS %d kB, PSS %d kB, idle %s ms %d switches (%s), sweep %s ms (X server %s ms)\n' \
+    "$prog" "$n" "$run" "$STARTUP_MS" "$rss" "$pss" "$icpu" "$isw" "$iwho" "$scpu" "$xcpu" >&2
 }
 
-printf 'program\tentries\trun\tstartup_ms\trss_kb\tpss_kb\tidle_cpu_ms\tidle_switches\tsweep_cpu_ms\tthreads\tidle_wakers\n' >"$OUT/raw.tsv"
+printf 'program\tentries\trun\tstartup_ms\trss_kb\tpss_kb\tidle_cpu_ms\tidle_switches\tsweep_cpu_ms\tthreads\tidle_wakers\tsweep_xserver_cpu_ms\n' >"$OUT/raw.tsv"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "load before: $load_before" >&2
 
@@ -272,12 +279,12 @@ median() { # program count column
 }
 names=([0]="Pondwillow" [1]="plank (Debian)" [2]="floor (empty Qt window)" [3]="animated floor (Qt window, turning tiles only)")
 {
-  echo "| entries | program | start-up, ms | VmRSS, MiB | PSS, MiB | idle ${IDLE} s: CPU, ms | idle ${IDLE} s: context switches | pointer sweep ${SWEEP} s: CPU, ms |"
-  echo "|---|---|---|---|---|---|---|---|"
+  echo "| entries | program | start-up, ms | VmRSS, MiB | PSS, MiB | idle ${IDLE} s: CPU, ms | idle ${IDLE} s: context switches | pointer sweep ${SWEEP} s: CPU, ms | the X server meanwhile: CPU, ms |"
+  echo "|---|---|---|---|---|---|---|---|---|"
   for n in $COUNTS; do
     for ((k = 0; k < np; k++)); do
       p=${programs[k]}
-      echo "| $n | ${names[k]} | $(stat "$p" "$n" 4 1 0) | $(stat "$p" "$n" 5 1024 1) | $(stat "$p" "$n" 6 1024 1) | $(stat "$p" "$n" 7 1 1) | $(stat "$p" "$n" 8 1 0) | $(stat "$p" "$n" 9 1 0) |"
+      echo "| $n | ${names[k]} | $(stat "$p" "$n" 4 1 0) | $(stat "$p" "$n" 5 1024 1) | $(stat "$p" "$n" 6 1024 1) | $(stat "$p" "$n" 7 1 1) | $(stat "$p" "$n" 8 1 0) | $(stat "$p" "$n" 9 1 0) | $(stat "$p" "$n" 12 1 0) |"
     done
   done
   echo
@@ -286,9 +293,10 @@ names=([0]="Pondwillow" [1]="plank (Debian)" [2]="floor (empty Qt window)" [3]="
     awk -v n="$n" -v s="$(median pondwillow "$n" 4)" -v sf="$(median floor "$n" 4)" \
       -v r="$(median pondwillow "$n" 5)" -v rf="$(median floor "$n" 5)" \
       -v q="$(median pondwillow "$n" 6)" -v qf="$(median floor "$n" 6)" \
-      -v w="$(median pondwillow "$n" 9)" -v wp="$(median plank "$n" 9)" 'BEGIN {
-        printf "%d entries: start-up %.2f× the floor, VmRSS %.2f×, PSS %.2f×, sweep %.2f× plank'"'"'s\n",
-          n, s / sf, r / rf, q / qf, (wp > 0 ? w / wp : 0) }'
+      -v w="$(median pondwillow "$n" 9)" -v wp="$(median plank "$n" 9)" \
+      -v x="$(median pondwillow "$n" 12)" -v xp="$(median plank "$n" 12)" 'BEGIN {
+        printf "%d entries: start-up %.2f× the floor, VmRSS %.2f×, PSS %.2f×, sweep %.2f× plank'"'"'s (with the X server'"'"'s share %.2f×)\n",
+          n, s / sf, r / rf, q / qf, (wp > 0 ? w / wp : 0), (wp + xp > 0 ? (w + x) / (wp + xp) : 0) }'
     if ((np > 3)); then
       awk -v n="$n" -v w="$(median pondwillow "$n" 9)" -v wa="$(median animfloor "$n" 9)" \
         -v wp="$(median plank "$n" 9)" 'BEGIN {
