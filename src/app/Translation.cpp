@@ -30,10 +30,14 @@ QStringList available()
 {
     QStringList codes;
     const QString prefix = QLatin1String(kPrefix);
-    const QStringList files =
-        QDir(QLatin1String(kFolder)).entryList({prefix + QStringLiteral("*.qm")}, QDir::Files);
-    for (const QString& file : files)
-        codes << file.mid(prefix.size()).chopped(3);
+    const QString suffix = QStringLiteral(".qm");
+    // Matched by hand: a name filter would be a regular expression, whose
+    // engine alone takes about 0.4 MiB of a dock that never needs it again.
+    const QStringList files = QDir(QLatin1String(kFolder)).entryList(QDir::Files);
+    for (const QString& file : files) {
+        if (file.startsWith(prefix) && file.endsWith(suffix))
+            codes << file.mid(prefix.size()).chopped(suffix.size());
+    }
     return codes;
 }
 
