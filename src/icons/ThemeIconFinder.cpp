@@ -12,7 +12,7 @@ namespace pw::platform
 namespace
 {
 
-// Index files and caches are small; anything larger is not one.
+// Index files and icon caches are small; anything larger is not one.
 constexpr qint64 kMaxIndexBytes = 4 * 1024 * 1024;
 constexpr qint64 kMaxCacheBytes = 64 * 1024 * 1024;
 constexpr quint32 kNoEntry = 0xFFFFFFFFu;
@@ -284,13 +284,21 @@ ThemeIconFinder::Theme ThemeIconFinder::loadTheme(const QString& name) const
     if (!cacheInfo.isFile())
         return {};
     const QDateTime cacheTime = cacheInfo.lastModified();
-    IconCacheReader cache(readFile(cachePath, kMaxCacheBytes));
+    auto cacheFile = std::make_shared<QFile>(cachePath);
+    if (!cacheFile->open(QIODevice::ReadOnly) || cacheFile->size() > kMaxCacheBytes)
+        return {};
+    const uchar* mapped = cacheFile->map(0, cacheFile->size());
+    if (!mapped)
+        return {};
+    IconCacheReader cache(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), cacheFile->size()));
     if (!cache.isValid() || QFileInfo(theme.folder).lastModified() > cacheTime)
         return {};
     for (const QString& dir : cache.directories()) {
         if (QFileInfo(theme.folder + QLatin1Char('/') + dir).lastModified() > cacheTime)
             return {};
     }
+    theme.cacheFile = std::move(cacheFile);
     theme.cache = std::move(cache);
     theme.usable = true;
     return theme;

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class QFile;
 
 // A quick way to the picture file of a named theme icon, for the common case:
 // a theme that ships the icon as a PNG of the size asked for. It reads the
@@ -64,6 +67,7 @@ struct CachedImage {
 class IconCacheReader
 {
 public:
+    // data must stay as it is while the reader is used.
     explicit IconCacheReader(QByteArray data);
     bool isValid() const { return valid_; }
     QStringList directories() const { return directories_; }
@@ -97,6 +101,9 @@ private:
         QString folder;
         QStringList inherits;
         QHash<QString, ThemeDirectory> directories;
+        // The cache is read where it lies, mapped: only the pages a lookup
+        // touches take memory.
+        std::shared_ptr<QFile> cacheFile;
         std::optional<IconCacheReader> cache;
     };
     enum class Outcome { Found, Absent, Unsure };
