@@ -341,6 +341,14 @@ TEST(InstalledTheme, QuickPicturesEqualQtsPixelForPixel)
         }
     }
     EXPECT_GE(quick, names.size() / 2) << "the quick way answered for few names";
+
+    // A picture read the quick way is read once: every file of a type shares it.
+    for (const QString& name : std::as_const(names)) {
+        if (finder.pngFor(name, 48)) {
+            EXPECT_EQ(iconOf(name, 48).cacheKey(), iconOf(name, 48).cacheKey());
+            break;
+        }
+    }
 }
 
 } // namespace

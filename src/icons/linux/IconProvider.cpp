@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace pw::platform
 {
@@ -121,6 +123,17 @@ QImage themePng(const QString& path, int size)
     return iconfile::fitToSquare(image, size);
 }
 
+// Theme pictures already read, by file and size, as Qt keeps the theme icons
+// it has read: every file of one type shows the same picture, read once.
+using ThemePictures = QHash<std::pair<QString, int>, QImage>;
+constexpr qsizetype kMaxThemePictures = 64;
+
+ThemePictures& themePictures()
+{
+    static ThemePictures pictures;
+    return pictures;
+}
+
 // The quick way to theme PNGs, for the theme Qt uses now.
 ThemeIconFinder& themeFinder()
 {
@@ -131,8 +144,26 @@ ThemeIconFinder& themeFinder()
         searchPaths = QIcon::themeSearchPaths();
         theme = QIcon::themeName();
         finder.emplace(searchPaths, theme);
+        themePictures().clear();
     }
     return *finder;
+}
+
+// The picture of a theme PNG at size x size, read once.
+QImage themePicture(const QString& path, int size)
+{
+    ThemePictures& pictures = themePictures();
+    const std::pair<QString, int> key(path, size);
+    const auto found = pictures.constFind(key);
+    if (found != pictures.cend())
+        return *found;
+    const QImage image = themePng(path, size);
+    if (!image.isNull()) {
+        if (pictures.size() >= kMaxThemePictures)
+            pictures.clear();
+        pictures.insert(key, image);
+    }
+    return image;
 }
 
 // A named icon of the theme at size x size; null when the theme lacks it.
@@ -143,7 +174,7 @@ QImage themeIcon(const QString& name, int size)
         return {};
     ensureIconTheme();
     if (const std::optional<QString> png = themeFinder().pngFor(name, size)) {
-        const QImage image = themePng(*png, size);
+        const QImage image = themePicture(*png, size);
         if (!image.isNull())
             return image;
     }
