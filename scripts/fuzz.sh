@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-30}
-all_targets=(ini_file ini_values group_file entry_line ico_file pe_icon desktop_entry)
+all_targets=(ini_file ini_values group_file entry_line ico_file pe_icon desktop_entry icon_theme)
 targets=("$@")
 ((${#targets[@]})) || targets=("${all_targets[@]}")
 for t in "${targets[@]}"; do

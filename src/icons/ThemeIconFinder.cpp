@@ -172,13 +172,16 @@ IconCacheReader::IconCacheReader(QByteArray data) : data_(std::move(data))
     // Each entry takes 4 bytes, so a count beyond the data is damage.
     if (!ok || qint64(count) * 4 > data_.size())
         return;
-    directories_.reserve(count);
+    QStringList directories;
+    directories.reserve(count);
     for (quint32 i = 0; i < count; ++i) {
         const std::optional<QByteArray> name = string(read32(list + 4 + 4 * i, ok));
         if (!ok || !name)
             return;
-        directories_.append(QString::fromUtf8(*name));
+        directories.append(QString::fromUtf8(*name));
     }
+    // A damaged list leaves the reader invalid and empty, never half read.
+    directories_ = std::move(directories);
     valid_ = true;
 }
 
