@@ -1,7 +1,7 @@
 // Icon themes' own files, as the quick theme lookup reads them: index.theme
 // text and icon-theme.cache tables. Any bytes parse without reading outside
 // them; every directory a cache entry names is one the cache lists; every
-// directory an index gives is one its list names, with a path.
+// directory an index gives has a path.
 //
 // Input: the file's bytes, read both as an index and as a cache.
 #include "FuzzSupport.h"

@@ -272,14 +272,8 @@ ThemeIconFinder::Theme ThemeIconFinder::loadTheme(const QString& name) const
     }
     if (theme.folder.isEmpty())
         return {};
-    const QString indexPath = theme.folder + QStringLiteral("/index.theme");
-    const ThemeIndex index = parseThemeIndex(readFile(indexPath, kMaxIndexBytes));
-    if (index.directories.isEmpty())
-        return {};
-    theme.inherits = index.inherits;
-    for (const ThemeDirectory& dir : index.directories)
-        theme.directories.insert(dir.path, dir);
 
+    // Without a cache nothing is certain: the index is not even read then.
     // A cache older than its theme folder or any folder it lists may miss
     // pictures added since.
     const QString cachePath = theme.folder + QStringLiteral("/icon-theme.cache");
@@ -301,6 +295,14 @@ ThemeIconFinder::Theme ThemeIconFinder::loadTheme(const QString& name) const
         if (QFileInfo(theme.folder + QLatin1Char('/') + dir).lastModified() > cacheTime)
             return {};
     }
+
+    const QString indexPath = theme.folder + QStringLiteral("/index.theme");
+    const ThemeIndex index = parseThemeIndex(readFile(indexPath, kMaxIndexBytes));
+    if (index.directories.isEmpty())
+        return {};
+    theme.inherits = index.inherits;
+    for (const ThemeDirectory& dir : index.directories)
+        theme.directories.insert(dir.path, dir);
     theme.cacheFile = std::move(cacheFile);
     theme.cache = std::move(cache);
     theme.usable = true;
