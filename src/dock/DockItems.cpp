@@ -143,7 +143,12 @@ void TRectangle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option
             painter->resetTransform();
             const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
             painter->scale(1 / dpr, 1 / dpr);
-            painter->fillRect(pixels, color_);
+            // In bands, as the outline below: a swing's square spans more
+            // rows than the pool threshold.
+            for (int y = pixels.top(); y <= pixels.bottom(); y += kBodyBandRows)
+                painter->fillRect(QRect(pixels.left(), y, pixels.width(),
+                                        std::min(kBodyBandRows, pixels.bottom() + 1 - y)),
+                                  color_);
             painter->restore();
             return;
         }

@@ -6,6 +6,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -677,6 +678,105 @@ TEST(PanelBands, APlainMiddleIsFilledWithTheOutlinesOwnPixels)
         EXPECT_EQ(wrong, 0);
         EXPECT_GT(painted, 0);
     }
+}
+
+namespace
+{
+// A paint device that draws nothing and keeps the rectangles filled on it,
+// in device pixels: what a painter hands the engine, one call each.
+class FillRecorder : public QPaintDevice
+{
+public:
+    explicit FillRecorder(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    QList<QRect> fills() const { return engine_.fills; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        // Every feature, so that the painter hands over its calls as made
+        // instead of drawing them into pictures first.
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & DirtyTransform)
+                transform = state.transform();
+        }
+        void drawRects(const QRect* rects, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                fills << transform.mapRect(rects[i]);
+        }
+        void drawRects(const QRectF* rects, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                fills << transform.mapRect(rects[i]).toAlignedRect();
+        }
+        void drawPath(const QPainterPath& path) override
+        {
+            fills << transform.map(path).boundingRect().toAlignedRect();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        Type type() const override { return User; }
+        QTransform transform;
+        QList<QRect> fills;
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
+} // namespace
+
+// The plain middle behind a swinging tile on a tall dock is more rows than
+// the raster engine fills on the calling thread (96 spans, one a row), so it
+// is filled in bands too: each below that count, together its exposed pixels
+// once each.
+TEST(PanelBands, ATallPlainMiddleIsFilledInBandsOfFewRows)
+{
+    TRectangle panel;
+    panel.setSize(QSizeF(600, 300));
+    panel.setSolid(QColor(30, 120, 200, 150));
+    FillRecorder device(QSize(620, 320));
+    QPainter p(&device);
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = QRectF(200, 40, 110, 211); // a 100-pixel tile's square
+    panel.paint(&p, &option, nullptr);
+    p.end();
+    const QList<QRect> fills = device.fills();
+    ASSERT_FALSE(fills.isEmpty());
+    QRegion covered;
+    int area = 0;
+    for (const QRect& fill : fills) {
+        EXPECT_LT(fill.height(), 96) << "a fill at row " << fill.top();
+        covered += fill;
+        area += fill.width() * fill.height();
+    }
+    EXPECT_EQ(covered, QRegion(QRect(200, 40, 110, 211)));
+    EXPECT_EQ(area, 110 * 211) << "no pixel filled twice";
 }
 
 TEST_F(Background, AHorizontalGradientRunsRedToBlueAndCornersAreRound)
