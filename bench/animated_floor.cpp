@@ -4,15 +4,26 @@
 // with its reflection below it; a tile the pointer enters turns from -45
 // degrees back upright in 0.1 s, one frame each 16 ms, redrawing only the
 // square it turns in. Pictures are made once at start; nothing else runs.
-// Usage: animated_floor WIDTH HEIGHT TILES
+//
+// With "direct" as a fourth argument the turning frames skip Qt's backing
+// store: each frame's square is drawn into a small image of its own and sent
+// to the window with a plain X PutImage, with no clear of the backing store
+// and no round trip to the server before drawing. That is the least any
+// program drawing these frames with Qt's painter pays on X.
+// Usage: animated_floor WIDTH HEIGHT TILES [direct]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
+#include <qguiapplication_platform.h>
+
 #include <vector>
+
+#include <xcb/xcb.h>
 
 namespace
 {
@@ -25,7 +36,8 @@ constexpr int kSwingMs = 100;
 class Row : public QWidget
 {
 public:
-    Row(int tiles, QSize size) : QWidget(nullptr, Qt::FramelessWindowHint), started_(tiles, -1)
+    Row(int tiles, QSize size, bool direct)
+        : QWidget(nullptr, Qt::FramelessWindowHint), started_(tiles, -1), direct_(direct)
     {
         setAttribute(Qt::WA_TranslucentBackground);
         setMouseTracking(true);
@@ -54,13 +66,23 @@ protected:
     void paintEvent(QPaintEvent* e) override
     {
         QPainter p(this);
+        drawArea(p, e->rect());
+    }
+
+    void drawArea(QPainter& p, const QRect& area)
+    {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.fillRect(e->rect().intersected(panel()), QColor(255, 255, 255, 90));
-        for (int i = first(e->rect().left()); i < int(started_.size()); ++i) {
+        // In bands of fewer than 96 rows: a taller fill is handed to the raster
+        // engine's thread pool, which costs more than the fill.
+        const QRect back = area.intersected(panel());
+        for (int y = back.top(); y <= back.bottom(); y += 64)
+            p.fillRect(QRect(back.left(), y, back.width(), std::min(64, back.bottom() + 1 - y)),
+                       QColor(255, 255, 255, 90));
+        for (int i = first(area.left()); i < int(started_.size()); ++i) {
             const QRect square = sweptSquare(i);
-            if (square.left() > e->rect().right())
+            if (square.left() > area.right())
                 break;
-            if (!square.intersects(e->rect()))
+            if (!square.intersects(area))
                 continue;
             p.save();
             p.translate(tileRect(i).center());
@@ -68,6 +90,39 @@ protected:
             p.drawPixmap(-kTile / 2, -kTile / 2, pictures_[std::size_t(i % 5)]);
             p.restore();
         }
+    }
+
+    // Draws AREA and sends it to the window, or asks Qt to repaint it.
+    void redraw(const QRect& area)
+    {
+        if (!direct_) {
+            update(area);
+            return;
+        }
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c) {
+            update(area);
+            return;
+        }
+        const auto window = xcb_window_t(winId());
+        if (!gc_) {
+            gc_ = xcb_generate_id(c);
+            xcb_create_gc(c, gc_, window, 0, nullptr);
+        }
+        const QRect r = area.intersected(rect());
+        if (frameImage_.size() != r.size())
+            frameImage_ = QImage(r.size(), QImage::Format_ARGB32_Premultiplied);
+        frameImage_.fill(Qt::transparent);
+        {
+            QPainter p(&frameImage_);
+            p.translate(-r.topLeft());
+            drawArea(p, r);
+        }
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc_, uint16_t(r.width()),
+                      uint16_t(r.height()), int16_t(r.x()), int16_t(r.y()), 0, 32,
+                      uint32_t(frameImage_.sizeInBytes()), frameImage_.constBits());
+        xcb_flush(c);
     }
 
     void mouseMoveEvent(QMouseEvent* e) override
@@ -80,7 +135,7 @@ protected:
         if (i < 0 || i >= int(started_.size()))
             return;
         started_[std::size_t(i)] = clock_.elapsed();
-        update(sweptSquare(i));
+        redraw(sweptSquare(i));
         if (!frame_.isActive())
             frame_.start();
     }
@@ -114,11 +169,13 @@ private:
             qint64& start = started_[std::size_t(i)];
             if (start < 0)
                 continue;
-            update(sweptSquare(i));
+            // A swing that has run its time ends before its square is drawn,
+            // so that its last frame shows the tile upright.
             if (clock_.elapsed() - start >= kSwingMs)
                 start = -1;
             else
                 running = true;
+            redraw(sweptSquare(i));
         }
         if (!running)
             frame_.stop();
@@ -129,6 +186,9 @@ private:
     QElapsedTimer clock_;
     QTimer frame_;
     int hovered_ = -1;
+    bool direct_ = false;
+    xcb_gcontext_t gc_ = 0;
+    QImage frameImage_;
 };
 
 } // namespace
@@ -140,7 +200,8 @@ int main(int argc, char** argv)
     const int width = args.size() > 3 ? args.at(1).toInt() : 5268;
     const int height = args.size() > 3 ? args.at(2).toInt() : 126;
     const int tiles = args.size() > 3 ? args.at(3).toInt() : 100;
-    Row row(std::max(tiles, 0), QSize(std::max(width, 1), std::max(height, 96)));
+    const bool direct = args.size() > 4 && args.at(4) == QLatin1String("direct");
+    Row row(std::max(tiles, 0), QSize(std::max(width, 1), std::max(height, 96)), direct);
     row.show();
     return QApplication::exec();
 }

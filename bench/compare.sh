@@ -20,6 +20,8 @@
 # With ANIMATED_FLOOR=1 a fourth program joins: bench/animated_floor, a plain
 # Qt window of the dock's size drawing only a row of tiles that turn as the
 # pointer enters them, the least a Qt Widgets program draws for the sweep.
+# With ANIMATED_FLOOR=2 a fifth joins: the same window sending its turning
+# frames to the X server itself (PutImage), past Qt's backing store.
 # RUNS runs of every case, the programs' order rotated from run to run; the
 # table gives medians with min-max. One unrecorded start of each case warms
 # the file cache first.
@@ -181,6 +183,9 @@ start_floor() { # count
 start_animfloor() { # count
   launch "$BUILD/bench/animated_floor" ${dock_size[$1]} "$1"
 }
+start_directfloor() { # count
+  launch "$BUILD/bench/animated_floor" ${dock_size[$1]} "$1" direct
+}
 
 # The line the pointer sweeps: x0 x1 y, over the tiles of the window.
 sweep_line() { # program
@@ -252,7 +257,8 @@ for n in $COUNTS; do
 done
 
 programs=(pondwillow plank floor)
-[[ ${ANIMATED_FLOOR:-0} == 1 ]] && programs+=(animfloor)
+((${ANIMATED_FLOOR:-0} >= 1)) && programs+=(animfloor)
+((${ANIMATED_FLOOR:-0} >= 2)) && programs+=(directfloor)
 np=${#programs[@]}
 for ((run = 1; run <= RUNS; run++)); do
   for n in $COUNTS; do
@@ -277,7 +283,8 @@ median() { # program count column
   awk -F'\t' -v p="$1" -v n="$2" -v c="$3" 'NR > 1 && $1 == p && $2 == n { print $c }' "$OUT/raw.tsv" |
     sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-names=([0]="Pondwillow" [1]="plank (Debian)" [2]="floor (empty Qt window)" [3]="animated floor (Qt window, turning tiles only)")
+names=([0]="Pondwillow" [1]="plank (Debian)" [2]="floor (empty Qt window)" [3]="animated floor (Qt window, turning tiles only)"
+  [4]="animated floor, frames sent past Qt's backing store")
 {
   echo "| entries | program | start-up, ms | VmRSS, MiB | PSS, MiB | idle ${IDLE} s: CPU, ms | idle ${IDLE} s: context switches | pointer sweep ${SWEEP} s: CPU, ms | the X server meanwhile: CPU, ms |"
   echo "|---|---|---|---|---|---|---|---|---|"
@@ -302,6 +309,12 @@ names=([0]="Pondwillow" [1]="plank (Debian)" [2]="floor (empty Qt window)" [3]="
         -v wp="$(median plank "$n" 9)" 'BEGIN {
           printf "%d entries: the animated floor'"'"'s sweep is %.2f× plank'"'"'s; the dock'"'"'s is %.2f× the animated floor'"'"'s\n",
             n, (wp > 0 ? wa / wp : 0), (wa > 0 ? w / wa : 0) }'
+    fi
+    if ((np > 4)); then
+      awk -v n="$n" -v wd="$(median directfloor "$n" 9)" -v xd="$(median directfloor "$n" 12)" \
+        -v wp="$(median plank "$n" 9)" -v xp="$(median plank "$n" 12)" 'BEGIN {
+          printf "%d entries: the animated floor past Qt'"'"'s backing store sweeps at %.2f× plank'"'"'s (with the X server'"'"'s share %.2f×)\n",
+            n, (wp > 0 ? wd / wp : 0), (wp + xp > 0 ? (wd + xd) / (wp + xp) : 0) }'
     fi
   done
   echo
