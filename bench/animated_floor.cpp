@@ -2,11 +2,13 @@
 // draw for what the sweep shows. A frameless, translucent window of the
 // dock's size with a translucent panel and a row of 48-pixel tiles, each
 // with its reflection below it; a tile the pointer enters turns from -45
-// degrees back upright in 0.1 s, one frame each 16 ms, redrawing only the
-// square it turns in. Pictures are made once at start; nothing else runs.
+// degrees back upright in 0.1 s. Frames come from one clock, one each 16 ms
+// while any tile turns, as the dock paces its repaints, and each redraws only
+// the squares the turning tiles sweep. Pictures are made once at start;
+// nothing else runs.
 //
 // With "direct" as a fourth argument the turning frames skip Qt's backing
-// store: each frame's square is drawn into a small image of its own and sent
+// store: each changed square is drawn into a small image of its own and sent
 // to the window with a plain X PutImage, with no clear of the backing store
 // and no round trip to the server before drawing. That is the least any
 // program drawing these frames with Qt's painter pays on X.
@@ -134,8 +136,9 @@ protected:
         hovered_ = i;
         if (i < 0 || i >= int(started_.size()))
             return;
+        // The swing's first frame comes with the clock's next tick: every
+        // change is drawn at a tick, at most one frame each 16 ms.
         started_[std::size_t(i)] = clock_.elapsed();
-        redraw(sweptSquare(i));
         if (!frame_.isActive())
             frame_.start();
     }
@@ -165,6 +168,7 @@ private:
     void tick()
     {
         bool running = false;
+        QRegion changed;
         for (int i = 0; i < int(started_.size()); ++i) {
             qint64& start = started_[std::size_t(i)];
             if (start < 0)
@@ -175,8 +179,10 @@ private:
                 start = -1;
             else
                 running = true;
-            redraw(sweptSquare(i));
+            changed += sweptSquare(i);
         }
+        for (const QRect& r : changed)
+            redraw(r);
         if (!running)
             frame_.stop();
     }

@@ -13,10 +13,11 @@
 #   idle       CPU time (schedstat) and context switches of every thread over
 #              IDLE seconds with the pointer away; a thread that exits in the
 #              window counts as one wake-up, a thread that starts counts whole
-#   sweep      CPU time while the pointer sweeps across all tiles and back for
-#              SWEEP seconds (one motion every 20 ms), and the X server's CPU
-#              time over the same seconds (what a program hands the server to
-#              do for it counts too)
+#   sweep      CPU time and context switches of every thread while the
+#              pointer sweeps across all tiles and back for SWEEP seconds (one
+#              motion every 20 ms), and the X server's CPU time over the same
+#              seconds (what a program hands the server to do for it counts
+#              too); the switches vary far less from run to run than the time
 # With ANIMATED_FLOOR=1 a fourth program joins: bench/animated_floor, a plain
 # Qt window of the dock's size drawing only a row of tiles that turn as the
 # pointer enters them, the least a Qt Widgets program draws for the sweep.
@@ -233,15 +234,15 @@ measure() { # program count run
   xres=$(diff_threads <(echo "$xa") <(echo "$xb"))
   stop
   read -r icpu isw iwho <<<"$idle"
-  read -r scpu _ _ <<<"$sweepres"
+  read -r scpu ssw _ <<<"$sweepres"
   read -r xcpu _ _ <<<"$xres"
-  printf '%s\t%d\t%d\t%s\t%d\t%d\t%s\t%d\t%s\t%d\t%s\t%s\n' "$prog" "$n" "$run" "$STARTUP_MS" \
-    "$rss" "$pss" "$icpu" "$isw" "$scpu" "$nthreads" "$iwho" "$xcpu" >>"$OUT/raw.tsv"
-  printf '  %-9s %4d entries, run %d: start-up %s ms, RSS %d kB, PSS %d kB, idle %s ms %d switches (%s), sweep %s ms (X server %s ms)\n' \
-    "$prog" "$n" "$run" "$STARTUP_MS" "$rss" "$pss" "$icpu" "$isw" "$iwho" "$scpu" "$xcpu" >&2
+  printf '%s\t%d\t%d\t%s\t%d\t%d\t%s\t%d\t%s\t%d\t%s\t%s\t%d\n' "$prog" "$n" "$run" "$STARTUP_MS" \
+    "$rss" "$pss" "$icpu" "$isw" "$scpu" "$nthreads" "$iwho" "$xcpu" "$ssw" >>"$OUT/raw.tsv"
+  printf '  %-9s %4d entries, run %d: start-up %s ms, RSS %d kB, PSS %d kB, idle %s ms %d switches (%s), sweep %s ms %d switches (X server %s ms)\n' \
+    "$prog" "$n" "$run" "$STARTUP_MS" "$rss" "$pss" "$icpu" "$isw" "$iwho" "$scpu" "$ssw" "$xcpu" >&2
 }
 
-printf 'program\tentries\trun\tstartup_ms\trss_kb\tpss_kb\tidle_cpu_ms\tidle_switches\tsweep_cpu_ms\tthreads\tidle_wakers\tsweep_xserver_cpu_ms\n' >"$OUT/raw.tsv"
+printf 'program\tentries\trun\tstartup_ms\trss_kb\tpss_kb\tidle_cpu_ms\tidle_switches\tsweep_cpu_ms\tthreads\tidle_wakers\tsweep_xserver_cpu_ms\tsweep_switches\n' >"$OUT/raw.tsv"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "load before: $load_before" >&2
 
@@ -286,12 +287,12 @@ median() { # program count column
 names=([0]="Pondwillow" [1]="plank (Debian)" [2]="floor (empty Qt window)" [3]="animated floor (Qt window, turning tiles only)"
   [4]="animated floor, frames sent past Qt's backing store")
 {
-  echo "| entries | program | start-up, ms | VmRSS, MiB | PSS, MiB | idle ${IDLE} s: CPU, ms | idle ${IDLE} s: context switches | pointer sweep ${SWEEP} s: CPU, ms | the X server meanwhile: CPU, ms |"
-  echo "|---|---|---|---|---|---|---|---|---|"
+  echo "| entries | program | start-up, ms | VmRSS, MiB | PSS, MiB | idle ${IDLE} s: CPU, ms | idle ${IDLE} s: context switches | pointer sweep ${SWEEP} s: CPU, ms | context switches | the X server meanwhile: CPU, ms |"
+  echo "|---|---|---|---|---|---|---|---|---|---|"
   for n in $COUNTS; do
     for ((k = 0; k < np; k++)); do
       p=${programs[k]}
-      echo "| $n | ${names[k]} | $(stat "$p" "$n" 4 1 0) | $(stat "$p" "$n" 5 1024 1) | $(stat "$p" "$n" 6 1024 1) | $(stat "$p" "$n" 7 1 1) | $(stat "$p" "$n" 8 1 0) | $(stat "$p" "$n" 9 1 0) | $(stat "$p" "$n" 12 1 0) |"
+      echo "| $n | ${names[k]} | $(stat "$p" "$n" 4 1 0) | $(stat "$p" "$n" 5 1024 1) | $(stat "$p" "$n" 6 1024 1) | $(stat "$p" "$n" 7 1 1) | $(stat "$p" "$n" 8 1 0) | $(stat "$p" "$n" 9 1 0) | $(stat "$p" "$n" 13 1 0) | $(stat "$p" "$n" 12 1 0) |"
     done
   done
   echo
