@@ -402,7 +402,6 @@ QGraphicsDropShadowEffect* makeShadowEffect(QObject* parent)
 
 TImage::TImage(qreal size, QGraphicsItem* parent) : QGraphicsObject(parent), size_(size)
 {
-    setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
     // The tile turns about its centre. The turning point is set when the tile
     // first turns (itemChange), so a tile that never turns keeps no transform.
@@ -468,7 +467,7 @@ void TImage::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     painter->drawImage(boundingRect(), bitmap_);
 }
 
-void TImage::hoverEnterEvent(QGraphicsSceneHoverEvent*)
+void TImage::pointerEntered()
 {
     if (handlers_ && handlers_->entered)
         handlers_->entered(this);
@@ -476,7 +475,7 @@ void TImage::hoverEnterEvent(QGraphicsSceneHoverEvent*)
         hoverAnimation_->start();
 }
 
-void TImage::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
+void TImage::pointerLeft()
 {
     if (handlers_ && handlers_->left)
         handlers_->left(this);

@@ -217,10 +217,14 @@ public:
     bool isRealized() const { return realized_; }
     void realize();
 
+    // The pointer came onto the tile, or went off it. The dock finds the
+    // tile under the pointer itself (TForm1::tileAt) and tells it: the
+    // scene's hover delivery asks every item of the row on every move.
+    void pointerEntered();
+    void pointerLeft();
+
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
-    void hoverEnterEvent(QGraphicsSceneHoverEvent* e) override;
-    void hoverLeaveEvent(QGraphicsSceneHoverEvent* e) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* e) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* e) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* e) override;

@@ -7,6 +7,10 @@
 #include "platform/FileProbe.h"
 #include "ui_Unit1.h"
 
+#include <QGraphicsScene>
+#include <QMouseEvent>
+#include <QPainterPath>
+
 #include <cmath>
 
 // ---- groups -----------------------------------------------------------------------
@@ -316,6 +320,71 @@ void TForm1::BtnMouseLeave(TImage* sender)
         if (auto* effect = qobject_cast<TReflectionEffect*>(sender->child(0)))
             effect->setOpacity(RefOpa);
     }
+}
+
+// ---- the pointer over the row ------------------------------------------------------------
+
+TImage* TForm1::tileAt(QPoint pos) const
+{
+    if (LaunchBtn.isEmpty())
+        return nullptr;
+    // The pixel under the pointer, in the scene's coordinates: a tile is hit
+    // when its square overlaps any of it, as in the scene's own hit test.
+    const QRectF pixel(ui->view->mapToScene(pos), QSizeF(1, 1));
+    // Only the tiles placed about the pointer along the row can be hit: a
+    // turning tile reaches past its slot by a fifth of its side at most.
+    const double reach = bw * 0.25 + 1;
+    const double along = isVertical ? pixel.top() : pixel.left();
+    const pw::layout::IndexRange near = pw::layout::tilesInSpan(
+        layoutParams(), along - reach, 1 + 2 * reach, int(LaunchBtn.size()));
+    QPainterPath pixelPath;
+    TImage* found = nullptr;
+    int hits = 0;
+    for (int i = near.first; i < near.last; ++i) {
+        TImage* tile = LaunchBtn.madeAt(i);
+        if (!tile || !tile->isVisible() || !tile->sceneBoundingRect().intersects(pixel))
+            continue;
+        // A tile at rest is its bounding square; a turning one is tested
+        // against its turned outline.
+        if (tile->rotation() != 0 && std::fmod(tile->rotation(), 90) != 0) {
+            if (pixelPath.isEmpty())
+                pixelPath.addRect(pixel);
+            if (!tile->collidesWithPath(tile->mapFromScene(pixelPath)))
+                continue;
+        }
+        found = tile;
+        ++hits;
+    }
+    if (hits <= 1)
+        return found;
+    // Neighbours turning across each other: the one drawn on top.
+    for (QGraphicsItem* item : scene_->items(pixel, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
+        if (auto* tile = dynamic_cast<TImage*>(item); tile && LaunchBtn.contains(tile))
+            return tile;
+    }
+    return found;
+}
+
+bool TForm1::pointerMoved(const QMouseEvent* e)
+{
+    // With a button held the move belongs to what took the press (a tile, or
+    // the panel dragging the window).
+    if (e->buttons() != Qt::NoButton || scene_->mouseGrabberItem())
+        return false;
+    pointerOn(tileAt(e->position().toPoint()));
+    return true;
+}
+
+void TForm1::pointerOn(TImage* tile)
+{
+    if (tile == pointerTile_)
+        return;
+    // A tile taken off the window keeps no handlers; it is told nothing.
+    if (TImage* was = pointerTile_.data(); was && was->scene())
+        was->pointerLeft();
+    pointerTile_ = tile;
+    if (tile)
+        tile->pointerEntered();
 }
 
 // The graphics view repaints what each frame of a swing changed, yet now and

@@ -22,6 +22,7 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTimer>
@@ -115,8 +116,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->view->viewport()->setAttribute(Qt::WA_TranslucentBackground);
     ui->view->setAcceptDrops(true);
     ui->view->setFocusPolicy(Qt::NoFocus);
-    // A row longer than the screen scrolls with the mouse wheel.
+    // A row longer than the screen scrolls with the mouse wheel, and the
+    // dock follows the pointer over the row itself (pointerMoved), so the
+    // viewport reports moves with no button held.
     ui->view->viewport()->installEventFilter(this);
+    ui->view->viewport()->setMouseTracking(true);
 
     Rectangle1 = new TRectangle;
     scene_->addItem(Rectangle1);
@@ -377,11 +381,36 @@ bool TForm1::paceFrame()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)
 {
-    if (ui && watched == ui->view->viewport())
-        mouseOnDock(e);
-    if (e->type() == QEvent::Wheel && ui && watched == ui->view->viewport())
+    if (!ui || watched != ui->view->viewport())
+        return QWidget::eventFilter(watched, e);
+    mouseOnDock(e);
+    switch (e->type()) {
+    case QEvent::Wheel:
         return wheelScroll(static_cast<QWheelEvent*>(e));
-    return QWidget::eventFilter(watched, e);
+    case QEvent::MouseMove:
+        return pointerMoved(static_cast<QMouseEvent*>(e));
+    case QEvent::Leave:
+        pointerOn(nullptr);
+        break;
+    case QEvent::MouseButtonRelease: {
+        // Once the release has been handled (a click may move the tiles), the
+        // tile under the pointer is the one it is on, as a move there would
+        // find.
+        const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+        QMetaObject::invokeMethod(
+            this,
+            [this, at] {
+                if (QGuiApplication::mouseButtons() != Qt::NoButton || scene_->mouseGrabberItem())
+                    return;
+                pointerOn(ui->view->viewport()->rect().contains(at) ? tileAt(at) : nullptr);
+            },
+            Qt::QueuedConnection);
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
 }
 
 void TForm1::FormShow()

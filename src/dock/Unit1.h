@@ -25,6 +25,7 @@ class TForm1;
 }
 class QGraphicsScene;
 class QKeyEvent;
+class QMouseEvent;
 class QMenu;
 class QTimer;
 class QWheelEvent;
@@ -195,6 +196,13 @@ public:
     void Seting2Click();
     void MenuClick(int group);
 
+    // The tile under the pointer at `pos` in the view's viewport, as the
+    // scene would find it: the topmost shown tile whose square, as it stands
+    // (turned mid-swing, say), overlaps the pixel at `pos`; null elsewhere.
+    TImage* tileAt(QPoint pos) const;
+    // The tile the pointer is on, as the dock last told the tiles.
+    TImage* pointerTile() const { return pointerTile_.data(); }
+
     // ---- keyboard focus ------------------------------------------------------------
     // The tile the keyboard is on (an index into LaunchBtn), or -1 when the
     // keyboard is not in use on the row.
@@ -352,6 +360,16 @@ private:
     bool keysInUse_ = false;
     // Made the first time the keyboard is used; hidden otherwise.
     TKeyRing* keyRing_ = nullptr;
+
+    // ---- the pointer over the row (Unit1.Tiles.cpp) ---------------------------------
+    // A plain move over the view (no button held, nothing grabbing the
+    // mouse): the tile under the pointer is found by the row's arithmetic
+    // and told, and the scene never sees the move. True when it was handled.
+    bool pointerMoved(const QMouseEvent* e);
+    // The pointer is on `tile` now (null: on no tile); the tile it was on is
+    // left first.
+    void pointerOn(TImage* tile);
+    QPointer<TImage> pointerTile_;
 
     // ---- frame pacing (Unit1.cpp) ----------------------------------------------------
     // Whether a repaint asked for now may run now; otherwise it runs at the

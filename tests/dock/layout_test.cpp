@@ -5,7 +5,6 @@
 #include <QDataStream>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
-#include <QGraphicsSceneHoverEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -39,16 +38,7 @@ class LayoutFixture : public DockFixture
 {
 protected:
     // A group of n existing files.
-    void writeGroup(int n)
-    {
-        QByteArray lines;
-        for (int i = 0; i < n; ++i) {
-            const QString name = QStringLiteral("f%1.txt").arg(i);
-            writeFile(name, "x");
-            lines += (path(name) + ",,tile " + QString::number(i) + "\r\n").toUtf8();
-        }
-        writeFile("PondwillowPath0.txt", lines);
-    }
+    void writeGroup(int n) { writeGroupOfFiles(n); }
 };
 
 using Geometry = LayoutFixture;
@@ -188,8 +178,7 @@ TEST_F(Tiles, ATileHasItsThreeChildrenInOrder)
         EXPECT_FLOAT_EQ(swing->endValue().toFloat(), c.swingStop);
         EXPECT_FLOAT_EQ(float(tile->rotation()), c.rest);
         // The pointer entering the tile starts the swing, which ends at rest.
-        QGraphicsSceneHoverEvent enter(QEvent::GraphicsSceneHoverEnter);
-        f.scene()->sendEvent(tile, &enter);
+        tile->pointerEntered();
         EXPECT_EQ(swing->state(), QAbstractAnimation::Running);
         EXPECT_FLOAT_EQ(float(tile->rotation()), c.swingStart);
         swing->setCurrentTime(100);

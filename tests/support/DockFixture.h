@@ -62,6 +62,18 @@ protected:
 
     void writeIni(const QString& text) const { writeFile("Pondwillow.ini", text.toUtf8()); }
 
+    // Group 0 of n existing files, f0.txt, f1.txt..., hinted "tile 0"...
+    void writeGroupOfFiles(int n) const
+    {
+        QByteArray lines;
+        for (int i = 0; i < n; ++i) {
+            const QString name = QStringLiteral("f%1.txt").arg(i);
+            writeFile(name, "x");
+            lines += (path(name) + ",,tile " + QString::number(i) + "\r\n").toUtf8();
+        }
+        writeFile("PondwillowPath0.txt", lines);
+    }
+
     // Creates the dock (which reads the settings) and, when asked, shows it,
     // which loads its group.
     TForm1& create(bool show = true)
