@@ -166,6 +166,10 @@ void TForm1::applyScroll()
     ui->view->setSceneRect(QRectF(origin, QSizeF(shown.size())));
     alignPanel();
     realizeShownTiles();
+    // A view that leaves its repaints to the dock does not repaint what a
+    // scroll moved.
+    if (presenter_)
+        ui->view->viewport()->update();
 }
 
 void TForm1::realizeShownTiles()

@@ -8,6 +8,7 @@
 #include "core/Rounding.h"
 #include "core/SettingBounds.h"
 #include "dock/DockAccessibility.h"
+#include "platform/FramePresenter.h"
 #include "platform/GuiPlatform.h"
 #include "platform/KeyState.h"
 #include "platform/ShellLauncher.h"
@@ -20,9 +21,12 @@
 #include <QCursor>
 #include <QDir>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTimer>
@@ -31,6 +35,9 @@
 #include <thread>
 
 TForm1* Form1 = nullptr;
+// Reports, when asked for (QT_LOGGING_RULES), how the dock's frames reach
+// the display.
+Q_LOGGING_CATEGORY(lcFrames, "pondwillow.frames", QtInfoMsg)
 namespace pw
 {
 
@@ -322,6 +329,10 @@ void TForm1::setVisible(bool visible)
             pw::platform::hideTaskbarButton(*this);
     }
     QWidget::setVisible(visible);
+    if (visible && !presenterTried_) {
+        presenterTried_ = true;
+        startPresenter();
+    }
 }
 
 void TForm1::keyPressEvent(QKeyEvent* e)
@@ -371,12 +382,113 @@ bool TForm1::paceFrame()
         frameTimer_->setTimerType(Qt::PreciseTimer);
         connect(frameTimer_, &QTimer::timeout, this, [this] {
             lastFrame_.start();
+            presentFrame();
             QEvent update(QEvent::UpdateRequest);
             QWidget::event(&update);
         });
     }
     frameTimer_->start(int(kFrameMs - since));
     return false;
+}
+
+// ---- frames past the backing store ------------------------------------------------------
+
+void TForm1::startPresenter()
+{
+    presenter_ = pw::platform::framePresenterFor(*this);
+    if (!presenter_) {
+        qCDebug(lcFrames) << "frames go through Qt's backing store";
+        return;
+    }
+    // The view no longer repaints what changes in the scene; the scene
+    // reports each change (the place an item leaves and the one it takes)
+    // and the dock draws it.
+    ui->view->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
+    connect(scene_, &QGraphicsScene::changed, this, &TForm1::sceneChanged);
+    qCDebug(lcFrames) << "frames are sent past Qt's backing store";
+}
+
+void TForm1::sceneChanged(const QList<QRectF>& rects)
+{
+    // As the view marks a change: whole pixels, and two more on each side
+    // for antialiased edges.
+    const QPointF origin = ui->view->mapToScene(QPoint(0, 0));
+    for (const QRectF& r : rects)
+        pendingFrame_ += r.translated(-origin).toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (!presenting_ && paceFrame())
+        presentFrame();
+}
+
+QRegion TForm1::tileChanges(const QRegion& reported)
+{
+    // The scene reports a tile's old place without what its effect draws
+    // beyond it, and a change of the effect alone (a mirror brightened)
+    // without the tile's turn. So each shown tile's drawn square (with its
+    // mirror or shadow, as it is turned) is kept from frame to frame: a tile
+    // that moved or turned is drawn again where it was and where it is, one
+    // that the scene reports changed, wholly.
+    QRegion region;
+    QHash<const TImage*, QRect> drawn;
+    const QPointF origin = ui->view->mapToScene(QPoint(0, 0));
+    for (qsizetype i = 0; i < LaunchBtn.size(); ++i) {
+        const TImage* tile = LaunchBtn.madeAt(i);
+        if (!tile || !tile->isVisible())
+            continue;
+        const QGraphicsEffect* effect = tile->graphicsEffect();
+        const QRectF extent =
+            effect ? effect->boundingRectFor(tile->boundingRect()) : tile->boundingRect();
+        const QRect now =
+            tile->sceneTransform().mapRect(extent).translated(-origin).toAlignedRect().adjusted(
+                -2, -2, 2, 2);
+        drawn.insert(tile, now);
+        const QRect before = drawnTiles_.value(tile);
+        if (before != now)
+            region += QRegion(before) + now;
+        else if (reported.intersects(now))
+            region += now;
+    }
+    drawnTiles_ = std::move(drawn);
+    return region;
+}
+
+void TForm1::presentFrame()
+{
+    if (!presenter_)
+        return;
+    // What the scene has yet to report (a swing's tick just now) joins this
+    // frame.
+    presenting_ = true;
+    QCoreApplication::sendPostedEvents(scene_, QEvent::MetaCall);
+    presenting_ = false;
+    QWidget* viewport = ui->view->viewport();
+    QRegion region = std::exchange(pendingFrame_, QRegion());
+    region += tileChanges(region);
+    region &= viewport->rect();
+    if (region.isEmpty())
+        return;
+    // The frame is the window's pixels one to one; on a denser monitor, or
+    // hidden, Qt repaints.
+    if (!isVisible() || devicePixelRatioF() != 1 || viewport->size() != size() ||
+        viewport->mapTo(this, QPoint()) != QPoint()) {
+        viewport->update(region);
+        return;
+    }
+    if (frameImage_.size() != viewport->size()) {
+        frameImage_ = QImage(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+        frameImage_.fill(Qt::transparent);
+    }
+    {
+        // The backing store's clear, for the part drawn anew.
+        QPainter p(&frameImage_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : region)
+            p.fillRect(r, Qt::transparent);
+    }
+    // The view paints the region as it paints the window, into the frame
+    // (render() puts the region's corner at the offset given).
+    viewport->render(&frameImage_, region.boundingRect().topLeft(), region, {});
+    if (!presenter_->present(frameImage_, region))
+        viewport->update(region);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)

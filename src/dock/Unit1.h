@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -33,6 +34,10 @@ class TKeyRing;
 
 namespace pw
 {
+namespace platform
+{
+class FramePresenter;
+}
 // The settings and parameter windows as the dock opens them. They read and
 // write the dock's fields, so they are built on top of it; the dock reaches
 // them through this interface only.
@@ -379,6 +384,26 @@ private:
     static constexpr int kFrameMs = 16;
     QElapsedTimer lastFrame_;
     QTimer* frameTimer_ = nullptr;
+
+    // ---- frames past the backing store (Unit1.cpp) -------------------------------------
+    // Where the display takes frames directly (X11), the view leaves its
+    // repaints to the dock: what the scene reports changed is drawn into the
+    // dock's own frame and sent at the frame clock's next tick.
+    void startPresenter();
+    void sceneChanged(const QList<QRectF>& rects);
+    // Draws and sends what changed since the last frame; where frames cannot
+    // be sent, asks Qt to repaint it instead.
+    void presentFrame();
+    // What the tiles changed since the last frame, in the viewport, given
+    // what the scene reported.
+    QRegion tileChanges(const QRegion& reported);
+    std::unique_ptr<pw::platform::FramePresenter> presenter_;
+    bool presenterTried_ = false;
+    bool presenting_ = false;
+    QImage frameImage_;
+    QRegion pendingFrame_;
+    // Where each shown tile was drawn at the last frame, in the viewport.
+    QHash<const TImage*, QRect> drawnTiles_;
 };
 
 extern TForm1* Form1;

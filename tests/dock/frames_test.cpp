@@ -1,0 +1,149 @@
+// Frames sent past the backing store: the dock draws what changed into a
+// frame of its own and sends only that. A display that had shown the dock as
+// Qt first painted it, and then only the frames sent, must show what Qt
+// would paint of the whole window once the tiles are at rest: no part left
+// stale (a mirror where a tile was, a brightened mirror after the pointer
+// left), at every edge, with large tiles and with shadows.
+#include "platform/FramePresenter.h"
+#include "support/DockFixture.h"
+#include "ui_Unit1.h"
+
+#include <QAbstractAnimation>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace
+{
+
+// A display: the window as Qt first painted it, then every frame sent to it.
+// At each frame it compares itself with what Qt paints of the whole window.
+class CheckingDisplay : public pw::platform::FramePresenter
+{
+public:
+    explicit CheckingDisplay(QWidget& window) : window_(window) {}
+
+    bool present(const QImage& frame, const QRegion& region) override
+    {
+        if (shown_.isNull())
+            shown_ = qtPaint();
+        {
+            QPainter p(&shown_);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect& r : region)
+                p.drawImage(r.topLeft(), frame, r);
+        }
+        ++frames;
+        // Mid-swing, Qt's own repaints of a part of the window differ from
+        // a paint of the whole by rounding where turned pictures are cut;
+        // what counts is what stays once the tiles are at rest.
+        const QImage expected = qtPaint();
+        stalePixels = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                if (shown_.pixel(x, y) != expected.pixel(x, y))
+                    ++stalePixels;
+            }
+        }
+        return true;
+    }
+
+    int frames = 0;
+    // The pixels the display shows that Qt would paint otherwise, as the
+    // last frame left them.
+    int stalePixels = 0;
+
+private:
+    QImage qtPaint() const
+    {
+        return window_.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+
+    QWidget& window_;
+    QImage shown_;
+};
+
+class Frames : public DockFixture
+{
+protected:
+    void SetUp() override
+    {
+        DockFixture::SetUp();
+        pw::platform::setFramePresenterForTesting([this](QWidget& window) {
+            auto display = std::make_unique<CheckingDisplay>(window);
+            this->display = display.get();
+            return display;
+        });
+    }
+    void TearDown() override
+    {
+        DockFixture::TearDown();
+        pw::platform::setFramePresenterForTesting({});
+    }
+
+    QWidget* viewport() { return dock->form().view->viewport(); }
+
+    void moveTo(QPoint p)
+    {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), viewport()->mapToGlobal(QPointF(p)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport(), &e);
+    }
+    QPoint centreOf(int i)
+    {
+        return dock->form().view->mapFromScene(dock->LaunchBtn[i]->sceneBoundingRect().center());
+    }
+    // Lets a few frames go by.
+    static void frames(int ms = 60) { QTest::qWait(ms); }
+
+    CheckingDisplay* display = nullptr;
+};
+
+TEST_F(Frames, AfterASweepTheDisplayShowsWhatQtWouldPaint)
+{
+    struct Case {
+        const char* edge;
+        bool vertical;
+        const char* extra;
+    };
+    const Case cases[] = {
+        {"mbottom", false, ""},
+        {"mtop", false, ""},
+        {"mleft", true, ""},
+        {"mright", true, ""},
+        {"mbottom", false, "[Icon]\nSize=100\n"},
+        {"mtop", false, "[Icon]\nRefrection=0\n"},
+    };
+    writeGroupOfFiles(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edge) + " " + c.extra);
+        writeIni(QStringLiteral("[Form]\nMode=%1\nLeft=300\nTop=300\n[Refrect]\nMode=%2\n%3")
+                     .arg(c.vertical ? 1 : 0)
+                     .arg(QLatin1String(c.edge))
+                     .arg(QLatin1String(c.extra)));
+        TForm1& f = create();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        ASSERT_TRUE(display) << "no presenter was asked for";
+        frames();
+        // Onto each tile in turn, mid-swing onto the next, back, and out.
+        for (int i : {0, 1, 2, 1}) {
+            moveTo(centreOf(i));
+            frames(30);
+        }
+        frames();
+        const QPoint between = (centreOf(0) + centreOf(1)) / 2;
+        moveTo(between);
+        frames();
+        moveTo(centreOf(2));
+        frames(40);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(viewport(), &leave);
+        frames(200);
+        EXPECT_GT(display->frames, 5);
+        EXPECT_EQ(display->stalePixels, 0);
+        dock.reset();
+        display = nullptr;
+    }
+}
+
+} // namespace
