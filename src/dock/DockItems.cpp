@@ -139,15 +139,20 @@ void TRectangle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option
         const QTransform toDevice = painter->deviceTransform();
         if (const QRect pixels = solidPixels(r, radius(), toDevice, exposedPart);
             !pixels.isEmpty()) {
+            // Each band of device pixels is filled as the rectangle of the
+            // panel's coordinates that covers it exactly, without
+            // antialiasing: the painter may draw with an offset of its own
+            // (into a frame of a part of the window), which its transform
+            // keeps and a reset one would lose.
             painter->save();
-            painter->resetTransform();
-            const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-            painter->scale(1 / dpr, 1 / dpr);
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            const QTransform toPanel = toDevice.inverted();
             // In bands, as the outline below: a swing's square spans more
             // rows than the pool threshold.
             for (int y = pixels.top(); y <= pixels.bottom(); y += kBodyBandRows)
-                painter->fillRect(QRect(pixels.left(), y, pixels.width(),
-                                        std::min(kBodyBandRows, pixels.bottom() + 1 - y)),
+                painter->fillRect(toPanel.mapRect(QRectF(
+                                      QRect(pixels.left(), y, pixels.width(),
+                                            std::min(kBodyBandRows, pixels.bottom() + 1 - y)))),
                                   color_);
             painter->restore();
             return;

@@ -473,21 +473,16 @@ void TForm1::presentFrame()
         viewport->update(region);
         return;
     }
-    if (frameImage_.size() != viewport->size()) {
-        frameImage_ = QImage(viewport->size(), QImage::Format_ARGB32_Premultiplied);
-        frameImage_.fill(Qt::transparent);
-    }
-    {
-        // The backing store's clear, for the part drawn anew.
-        QPainter p(&frameImage_);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : region)
-            p.fillRect(r, Qt::transparent);
-    }
+    // The frame covers what changed, and lives for this frame only: a frame
+    // of the whole window, kept, would weigh a megabyte.
+    const QRect bounds = region.boundingRect();
+    QImage frame(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    // The backing store's clear.
+    frame.fill(Qt::transparent);
     // The view paints the region as it paints the window, into the frame
     // (render() puts the region's corner at the offset given).
-    viewport->render(&frameImage_, region.boundingRect().topLeft(), region, {});
-    if (!presenter_->present(frameImage_, region))
+    viewport->render(&frame, QPoint(), region, {});
+    if (!presenter_->present(frame, bounds.topLeft(), region))
         viewport->update(region);
 }
 

@@ -400,7 +400,6 @@ private:
     std::unique_ptr<pw::platform::FramePresenter> presenter_;
     bool presenterTried_ = false;
     bool presenting_ = false;
-    QImage frameImage_;
     QRegion pendingFrame_;
     // Where each shown tile was drawn at the last frame, in the viewport.
     QHash<const TImage*, QRect> drawnTiles_;

@@ -23,10 +23,10 @@ class FramePresenter
 {
 public:
     virtual ~FramePresenter() = default;
-    // Sends `region` of `frame` to the window, both in the window's pixels
-    // (the frame is the window's size). False when nothing was sent: the
-    // caller repaints the region the usual way.
-    virtual bool present(const QImage& frame, const QRegion& region) = 0;
+    // Sends `region` (in the window's pixels) to the window from `frame`,
+    // whose corner lies at `at` in the window. False when nothing was sent:
+    // the caller repaints the region the usual way.
+    virtual bool present(const QImage& frame, QPoint at, const QRegion& region) = 0;
 };
 
 // A presenter for `window`, a shown top-level window, or null where frames

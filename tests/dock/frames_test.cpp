@@ -23,7 +23,7 @@ class CheckingDisplay : public pw::platform::FramePresenter
 public:
     explicit CheckingDisplay(QWidget& window) : window_(window) {}
 
-    bool present(const QImage& frame, const QRegion& region) override
+    bool present(const QImage& frame, QPoint at, const QRegion& region) override
     {
         if (shown_.isNull())
             shown_ = qtPaint();
@@ -31,7 +31,7 @@ public:
             QPainter p(&shown_);
             p.setCompositionMode(QPainter::CompositionMode_Source);
             for (const QRect& r : region)
-                p.drawImage(r.topLeft(), frame, r);
+                p.drawImage(r.topLeft(), frame, r.translated(-at));
         }
         ++frames;
         // Mid-swing, Qt's own repaints of a part of the window differ from
@@ -143,6 +143,38 @@ TEST_F(Frames, AfterASweepTheDisplayShowsWhatQtWouldPaint)
         EXPECT_EQ(display->stalePixels, 0);
         dock.reset();
         display = nullptr;
+    }
+}
+
+TEST_F(Frames, APartOfTheWindowDrawnIntoAFrameOfItsOwnHasTheWindowsPixels)
+{
+    // A frame holds only what changed: the view draws with an offset, which
+    // every item must keep (the panel's plain middle is filled in pixels).
+    writeGroupOfFiles(3);
+    writeIni("[Back]\nSize=150\n");
+    TForm1& f = create();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QImage whole =
+        viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRect panel =
+        f.form().view->mapFromScene(f.Rectangle1->sceneBoundingRect()).boundingRect();
+    const QRect parts[] = {
+        QRect(panel.center() - QPoint(20, 20), QSize(40, 40)), // the plain middle
+        QRect(panel.topLeft(), QSize(30, 30)),                 // a rounded corner
+        QRect(centreOf(1) - QPoint(40, 40), QSize(80, 80)),    // a tile and around it
+        viewport()->rect(),
+    };
+    for (const QRect& part : parts) {
+        SCOPED_TRACE(QString("%1,%2 %3x%4")
+                         .arg(part.x())
+                         .arg(part.y())
+                         .arg(part.width())
+                         .arg(part.height())
+                         .toStdString());
+        QImage frame(part.size(), QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        viewport()->render(&frame, QPoint(), QRegion(part), {});
+        EXPECT_EQ(frame, whole.copy(part));
     }
 }
 

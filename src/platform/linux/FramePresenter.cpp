@@ -37,7 +37,7 @@ public:
             xcb_free_gc(connection_, gc_);
     }
 
-    bool present(const QImage& frame, const QRegion& region) override
+    bool present(const QImage& frame, QPoint at, const QRegion& region) override
     {
         if (!window_.testAttribute(Qt::WA_WState_Created) || frame.depth() != 32)
             return false;
@@ -54,14 +54,15 @@ public:
             gcWindow_ = window;
         }
         for (const QRect& r : region) {
-            const QRect rect = r & frame.rect();
+            // The rectangle in the frame's pixels.
+            const QRect rect = r.translated(-at) & frame.rect();
             if (rect.isEmpty())
                 continue;
             const std::size_t stride = std::size_t(rect.width()) * 4;
             const int rowsPerPut = int(std::max<std::size_t>(1, maxData_ / stride));
             for (int y = rect.top(); y <= rect.bottom(); y += rowsPerPut) {
                 const int rows = std::min(rowsPerPut, rect.bottom() + 1 - y);
-                put(frame, QRect(rect.left(), y, rect.width(), rows));
+                put(frame, QRect(rect.left(), y, rect.width(), rows), at);
             }
         }
         xcb_flush(connection_);
@@ -69,7 +70,8 @@ public:
     }
 
 private:
-    void put(const QImage& frame, const QRect& rect)
+    // Puts `rect` of the frame at its place in the window.
+    void put(const QImage& frame, const QRect& rect, QPoint at)
     {
         const std::size_t stride = std::size_t(rect.width()) * 4;
         const uchar* data = frame.constScanLine(rect.top()) + std::size_t(rect.left()) * 4;
@@ -84,9 +86,9 @@ private:
             data = reinterpret_cast<const uchar*>(buffer_.constData());
         }
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, gcWindow_, gc_,
-                      uint16_t(rect.width()), uint16_t(rect.height()), int16_t(rect.left()),
-                      int16_t(rect.top()), 0, 32, uint32_t(stride * std::size_t(rect.height())),
-                      data);
+                      uint16_t(rect.width()), uint16_t(rect.height()),
+                      int16_t(rect.left() + at.x()), int16_t(rect.top() + at.y()), 0, 32,
+                      uint32_t(stride * std::size_t(rect.height())), data);
     }
 
     QWidget& window_;
