@@ -400,9 +400,11 @@ void TForm1::startPresenter()
         qCDebug(lcFrames) << "frames go through Qt's backing store";
         return;
     }
-    // The view no longer repaints what changes in the scene; the scene
-    // reports each change (the place an item leaves and the one it takes)
-    // and the dock draws it.
+    // What the scene has yet to report of the dock's making is drawn by Qt
+    // with the window's first frame. From then on the view no longer
+    // repaints what changes in the scene; the scene reports each change (the
+    // place an item leaves and the one it takes) and the dock draws it.
+    QCoreApplication::sendPostedEvents(scene_, QEvent::MetaCall);
     ui->view->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     connect(scene_, &QGraphicsScene::changed, this, &TForm1::sceneChanged);
     qCDebug(lcFrames) << "frames are sent past Qt's backing store";
@@ -479,9 +481,17 @@ void TForm1::presentFrame()
     QImage frame(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     // The backing store's clear.
     frame.fill(Qt::transparent);
-    // The view paints the region as it paints the window, into the frame
-    // (render() puts the region's corner at the offset given).
-    viewport->render(&frame, QPoint(), region, {});
+    {
+        // The view draws the region of the scene it shows into the frame.
+        // (QWidget::render would first send every widget of the window the
+        // resize events it has not had yet, the hidden menus' too, which
+        // loads the font database for their captions.)
+        QPainter p(&frame);
+        p.translate(-bounds.topLeft());
+        p.setClipRegion(region);
+        p.setRenderHints(ui->view->renderHints());
+        ui->view->render(&p, QRectF(bounds), bounds, Qt::IgnoreAspectRatio);
+    }
     if (!presenter_->present(frame, bounds.topLeft(), region))
         viewport->update(region);
 }
