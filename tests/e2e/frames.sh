@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The frames a pointer sweep sends to the display: at each edge, with 48 and
-# 100-pixel tiles, the dock after a sweep along its row looks, pixel for
-# pixel, as it did when Qt first painted it. Screenshots are left in
+# 100-pixel tiles, with shadows and at twice the density, the dock after a
+# sweep along its row looks, pixel for pixel, as it did when Qt first
+# painted it. Screenshots are left in
 # $E2E_SHOTS when that is set.
 source "$(dirname "$0")/lib.sh"
 start_x
@@ -60,4 +61,6 @@ check left 1 mleft ""
 check right 1 mright ""
 check bottom-100 0 mbottom "[Icon]\r\nSize=100\r\n"
 check left-shadow 1 mleft "[Icon]\r\nRefrection=0\r\n"
+# Twice as dense: Qt repaints the parts the dock finds changed.
+QT_SCALE_FACTOR=2 check bottom-dense 0 mbottom ""
 summary
