@@ -172,12 +172,17 @@ void TForm1::applyScroll()
         ui->view->viewport()->update();
 }
 
-void TForm1::realizeShownTiles()
+pw::layout::IndexRange TForm1::shownTiles() const
 {
     const QRect shown = shownFrame();
-    const pw::layout::IndexRange range =
-        pw::layout::tilesInSpan(layoutParams(), scroll_,
-                                isVertical ? shown.height() : shown.width(), int(LaunchBtn.size()));
+    return pw::layout::tilesInSpan(layoutParams(), scroll_,
+                                   isVertical ? shown.height() : shown.width(),
+                                   int(LaunchBtn.size()));
+}
+
+void TForm1::realizeShownTiles()
+{
+    const pw::layout::IndexRange range = shownTiles();
     // The tiles a scroll took off screen are given back, all but the one the
     // keyboard is on, which it follows through moves.
     for (qsizetype i = 0; i < LaunchBtn.size(); ++i) {

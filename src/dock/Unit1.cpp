@@ -410,13 +410,18 @@ void TForm1::startPresenter()
     qCDebug(lcFrames) << "frames are sent past Qt's backing store";
 }
 
-void TForm1::sceneChanged(const QList<QRectF>& rects)
+QRect TForm1::viewportPixels(const QRectF& sceneRect) const
 {
     // As the view marks a change: whole pixels, and two more on each side
     // for antialiased edges.
     const QPointF origin = ui->view->mapToScene(QPoint(0, 0));
+    return sceneRect.translated(-origin).toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+void TForm1::sceneChanged(const QList<QRectF>& rects)
+{
     for (const QRectF& r : rects)
-        pendingFrame_ += r.translated(-origin).toAlignedRect().adjusted(-2, -2, 2, 2);
+        pendingFrame_ += viewportPixels(r);
     if (!presenting_ && paceFrame())
         presentFrame();
 }
@@ -429,19 +434,18 @@ QRegion TForm1::tileChanges(const QRegion& reported)
     // mirror or shadow, as it is turned) is kept from frame to frame: a tile
     // that moved or turned is drawn again where it was and where it is, one
     // that the scene reports changed, wholly.
+    // Only the tiles of the part of the row shown: the window shows no other.
     QRegion region;
     QHash<const TImage*, QRect> drawn;
-    const QPointF origin = ui->view->mapToScene(QPoint(0, 0));
-    for (qsizetype i = 0; i < LaunchBtn.size(); ++i) {
+    const pw::layout::IndexRange shown = shownTiles();
+    for (int i = shown.first; i < shown.last; ++i) {
         const TImage* tile = LaunchBtn.madeAt(i);
         if (!tile || !tile->isVisible())
             continue;
         const QGraphicsEffect* effect = tile->graphicsEffect();
         const QRectF extent =
             effect ? effect->boundingRectFor(tile->boundingRect()) : tile->boundingRect();
-        const QRect now =
-            tile->sceneTransform().mapRect(extent).translated(-origin).toAlignedRect().adjusted(
-                -2, -2, 2, 2);
+        const QRect now = viewportPixels(tile->sceneTransform().mapRect(extent));
         drawn.insert(tile, now);
         const QRect before = drawnTiles_.value(tile);
         if (before != now)

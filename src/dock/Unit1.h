@@ -273,6 +273,8 @@ private:
     void applyScroll();
     // Realizes the tiles on screen and gives back those a scroll took off it.
     void realizeShownTiles();
+    // The entries, by index, whose places lie in the part of the row shown.
+    pw::layout::IndexRange shownTiles() const;
     // Takes a tile off the window, to be deleted once the running handler is
     // done with it.
     void disposeTile(TImage* tile);
@@ -391,6 +393,8 @@ private:
     // dock's own frame and sent at the frame clock's next tick.
     void startPresenter();
     void sceneChanged(const QList<QRectF>& rects);
+    // The viewport's pixels a change of `sceneRect` repaints.
+    QRect viewportPixels(const QRectF& sceneRect) const;
     // Draws and sends what changed since the last frame; where frames cannot
     // be sent, asks Qt to repaint it instead.
     void presentFrame();
