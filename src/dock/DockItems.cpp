@@ -423,6 +423,9 @@ QVariant TImage::itemChange(GraphicsItemChange change, const QVariant& value)
         if (transformOriginPoint() != centre)
             setTransformOriginPoint(centre);
     }
+    if ((change == ItemRotationHasChanged || change == ItemPositionHasChanged) && handlers_ &&
+        handlers_->moved)
+        handlers_->moved(this);
     return QGraphicsObject::itemChange(change, value);
 }
 

@@ -167,6 +167,8 @@ struct TileHandlers {
     std::function<void(TImage*)> clicked;
     std::function<void(TImage*)> jumpFinished;
     std::function<void(TImage*)> swingFinished;
+    // The tile moved or turned: one step of a swing or a jump.
+    std::function<void(TImage*)> moved;
 };
 
 // An icon tile: a bw x bw picture that turns about its centre. Once shown,

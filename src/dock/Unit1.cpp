@@ -190,6 +190,7 @@ void TForm1::wireActions()
     tileHandlers_.clicked = std::bind_front(&TForm1::BtnClickEvent, this);
     tileHandlers_.jumpFinished = [this](TImage*) { JumpFinish(); };
     tileHandlers_.swingFinished = std::bind_front(&TForm1::swingFinished, this);
+    tileHandlers_.moved = std::bind_front(&TForm1::tileMoved, this);
     LaunchBtn.setMaker(std::bind_front(&TForm1::makeTile, this));
 }
 
@@ -407,6 +408,12 @@ void TForm1::startPresenter()
     QCoreApplication::sendPostedEvents(scene_, QEvent::MetaCall);
     ui->view->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     connect(scene_, &QGraphicsScene::changed, this, &TForm1::sceneChanged);
+    // The tiles as Qt draws them first: the dock's frames start from there.
+    const pw::layout::IndexRange shown = shownTiles();
+    for (int i = shown.first; i < shown.last; ++i) {
+        if (const TImage* tile = LaunchBtn.madeAt(i); tile && tile->isVisible())
+            drawnTiles_.insert(tile, drawnTile(*tile));
+    }
     qCDebug(lcFrames) << "frames are sent past Qt's backing store";
 }
 
@@ -421,39 +428,97 @@ QRect TForm1::viewportPixels(const QRectF& sceneRect) const
 void TForm1::sceneChanged(const QList<QRectF>& rects)
 {
     for (const QRectF& r : rects)
-        pendingFrame_ += viewportPixels(r);
+        pendingFrame_ << viewportPixels(r);
     if (!presenting_ && paceFrame())
         presentFrame();
 }
 
-QRegion TForm1::tileChanges(const QRegion& reported)
+TForm1::DrawnTile TForm1::drawnTile(const TImage& tile) const
+{
+    const QRectF square = tile.boundingRect();
+    const QGraphicsEffect* effect = tile.graphicsEffect();
+    if (!effect) {
+        const QRect picture = viewportPixels(tile.sceneTransform().mapRect(square));
+        return {picture, picture, picture};
+    }
+    const QRect drawn =
+        viewportPixels(tile.sceneTransform().mapRect(effect->boundingRectFor(square)));
+    // The scene gives an effect the turned tile's upright bounds in the
+    // view, takes what the effect adds to those, turns that back into the
+    // tile's coordinates and then into the scene again: of a turned tile it
+    // reports a square up to twice the side of what is drawn.
+    const QPointF origin = ui->view->mapToScene(QPoint(0, 0));
+    const QRectF inView = tile.mapRectToScene(square).translated(-origin);
+    const QRectF effectInScene =
+        QRectF(effect->boundingRectFor(inView).toAlignedRect()).translated(origin);
+    const QRect reported =
+        viewportPixels(tile.sceneTransform().mapRect(tile.mapRectFromScene(effectInScene)));
+    return {drawn, viewportPixels(tile.mapRectToScene(square)), reported};
+}
+
+void TForm1::tileMoved(TImage* tile)
+{
+    if (!presenter_ || !drawnTiles_.contains(tile))
+        return;
+    const DrawnTile passed = drawnTile(*tile);
+    passedTiles_ << passed.picture << passed.reported;
+}
+
+QRegion TForm1::tileChanges(QList<QRect>& reported)
 {
     // The scene reports a tile's old place without what its effect draws
-    // beyond it, and a change of the effect alone (a mirror brightened)
-    // without the tile's turn. So each shown tile's drawn square (with its
+    // beyond it, a change of the effect alone (a mirror brightened) without
+    // the tile's turn, and a turned tile with an effect in a square far
+    // larger than it draws. So each shown tile's drawn square (with its
     // mirror or shadow, as it is turned) is kept from frame to frame: a tile
     // that moved or turned is drawn again where it was and where it is, one
-    // that the scene reports changed, wholly.
+    // that the scene reports changed, wholly; and what the scene reports of
+    // the tiles' places, old and new, is left out of the frame. The rest of
+    // what it reports (the panel, the drop zone, the keyboard's ring) is
+    // drawn as reported.
     // Only the tiles of the part of the row shown: the window shows no other.
     QRegion region;
-    QHash<const TImage*, QRect> drawn;
+    QHash<const TImage*, DrawnTile> drawn;
+    QList<QRect> tileReports = std::exchange(passedTiles_, {});
+    const auto changed = [&region, &tileReports](const DrawnTile& t) {
+        region += t.drawn;
+        tileReports << t.drawn << t.picture << t.reported;
+    };
+    // First the tiles that moved or turned, then those the rest of what the
+    // scene reports falls on.
+    QList<const TImage*> still;
     const pw::layout::IndexRange shown = shownTiles();
     for (int i = shown.first; i < shown.last; ++i) {
         const TImage* tile = LaunchBtn.madeAt(i);
         if (!tile || !tile->isVisible())
             continue;
-        const QGraphicsEffect* effect = tile->graphicsEffect();
-        const QRectF extent =
-            effect ? effect->boundingRectFor(tile->boundingRect()) : tile->boundingRect();
-        const QRect now = viewportPixels(tile->sceneTransform().mapRect(extent));
+        const DrawnTile now = drawnTile(*tile);
         drawn.insert(tile, now);
-        const QRect before = drawnTiles_.value(tile);
-        if (before != now)
-            region += QRegion(before) + now;
-        else if (reported.intersects(now))
-            region += now;
+        const auto before = drawnTiles_.constFind(tile);
+        if (before == drawnTiles_.cend()) {
+            changed(now);
+        } else if (before->drawn != now.drawn) {
+            changed(*before);
+            changed(now);
+        } else {
+            still << tile;
+        }
+    }
+    // A tile that left the shown part, or was hidden, is drawn over where it was.
+    for (auto it = drawnTiles_.cbegin(); it != drawnTiles_.cend(); ++it) {
+        if (!drawn.contains(it.key()))
+            changed(*it);
+    }
+    const auto ofTiles = [&tileReports](const QRect& r) { return tileReports.contains(r); };
+    reported.removeIf(ofTiles);
+    for (const TImage* tile : std::as_const(still)) {
+        const DrawnTile& now = drawn[tile];
+        if (std::any_of(reported.cbegin(), reported.cend(),
+                        [&now](const QRect& r) { return r.intersects(now.drawn); }))
+            changed(now);
     }
     drawnTiles_ = std::move(drawn);
+    reported.removeIf(ofTiles);
     return region;
 }
 
@@ -467,8 +532,10 @@ void TForm1::presentFrame()
     QCoreApplication::sendPostedEvents(scene_, QEvent::MetaCall);
     presenting_ = false;
     QWidget* viewport = ui->view->viewport();
-    QRegion region = std::exchange(pendingFrame_, QRegion());
-    region += tileChanges(region);
+    QList<QRect> reported = std::exchange(pendingFrame_, {});
+    QRegion region = tileChanges(reported);
+    for (const QRect& r : std::as_const(reported))
+        region += r;
     region &= viewport->rect();
     if (region.isEmpty())
         return;

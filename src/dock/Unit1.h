@@ -399,14 +399,28 @@ private:
     // be sent, asks Qt to repaint it instead.
     void presentFrame();
     // What the tiles changed since the last frame, in the viewport, given
-    // what the scene reported.
-    QRegion tileChanges(const QRegion& reported);
+    // what the scene reported; takes the scene's reports of the tiles out of
+    // `reported`.
+    QRegion tileChanges(QList<QRect>& reported);
     std::unique_ptr<pw::platform::FramePresenter> presenter_;
     bool presenterTried_ = false;
     bool presenting_ = false;
-    QRegion pendingFrame_;
-    // Where each shown tile was drawn at the last frame, in the viewport.
-    QHash<const TImage*, QRect> drawnTiles_;
+    // What the scene reported changed since the last frame, in the viewport.
+    QList<QRect> pendingFrame_;
+    // Where a shown tile was at the last frame, in the viewport: the square
+    // it drew (with its mirror or shadow, as it was turned), the square of
+    // its picture alone, and what the scene reports for its effect.
+    struct DrawnTile {
+        QRect drawn;
+        QRect picture;
+        QRect reported;
+    };
+    DrawnTile drawnTile(const TImage& tile) const;
+    QHash<const TImage*, DrawnTile> drawnTiles_;
+    // A tile moved or turned between frames: the scene reports the places it
+    // passed through as well.
+    void tileMoved(TImage* tile);
+    QList<QRect> passedTiles_;
 };
 
 extern TForm1* Form1;

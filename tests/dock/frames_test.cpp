@@ -3,12 +3,15 @@
 // Qt first painted it, and then only the frames sent, must show what Qt
 // would paint of the whole window once the tiles are at rest: no part left
 // stale (a mirror where a tile was, a brightened mirror after the pointer
-// left), at every edge, with large tiles and with shadows.
+// left), at every edge, with large tiles and with shadows. And a frame holds
+// what the tiles drew, not the far larger squares the scene reports for a
+// turned tile with an effect.
 #include "platform/FramePresenter.h"
 #include "support/DockFixture.h"
 #include "ui_Unit1.h"
 
 #include <QAbstractAnimation>
+#include <QGraphicsEffect>
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +37,8 @@ public:
                 p.drawImage(r.topLeft(), frame, r.translated(-at));
         }
         ++frames;
+        if (recording)
+            regions.push_back(region);
         // Mid-swing, Qt's own repaints of a part of the window differ from
         // a paint of the whole by rounding where turned pictures are cut;
         // what counts is what stays once the tiles are at rest.
@@ -49,6 +54,9 @@ public:
     }
 
     int frames = 0;
+    // The region of each frame sent while recording.
+    bool recording = false;
+    std::vector<QRegion> regions;
     // The pixels the display shows that Qt would paint otherwise, as the
     // last frame left them.
     int stalePixels = 0;
@@ -144,6 +152,86 @@ TEST_F(Frames, AfterASweepTheDisplayShowsWhatQtWouldPaint)
         dock.reset();
         display = nullptr;
     }
+}
+
+TEST_F(Frames, ASwingsFramesHoldOnlyWhatTheTurningTileDraws)
+{
+    // The pointer from the first tile onto the middle one: the first one's
+    // mirror dims, the middle one turns and its mirror brightens, nothing
+    // else changes. Every frame lies within the first tile's square and the
+    // squares the middle tile and its mirror cover at the angles of the
+    // swing.
+    writeGroupOfFiles(3);
+    writeIni("[Form]\nLeft=300\nTop=300\n");
+    TForm1& f = create();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(display);
+    // A swing of the first tile before: what the scene has yet to report
+    // of the dock's making joins the first frame.
+    moveTo(centreOf(0));
+    frames(300);
+    display->recording = true;
+    moveTo(centreOf(1));
+    frames(300);
+    display->recording = false;
+    ASSERT_FALSE(display->regions.empty());
+
+    TImage* tile = f.LaunchBtn[1];
+    const qreal rest = tile->rotation();
+    const auto* swing = qobject_cast<const QVariantAnimation*>(tile->child(1));
+    ASSERT_TRUE(swing);
+    const qreal from = swing->startValue().toReal();
+    const qreal to = swing->endValue().toReal();
+    ASSERT_NE(from, to);
+    QRegion covered;
+    const QRectF drawn = tile->graphicsEffect()->boundingRectFor(tile->boundingRect());
+    for (qreal a = std::min(from, to); a <= std::max(from, to); a += 0.25) {
+        tile->setRotation(a);
+        // The antialiased edge and the rounding to whole pixels.
+        covered += f.form()
+                       .view->mapFromScene(tile->sceneTransform().mapRect(drawn))
+                       .boundingRect()
+                       .adjusted(-3, -3, 3, 3);
+    }
+    tile->setRotation(rest);
+    const TImage* first = f.LaunchBtn[0];
+    covered += f.form()
+                   .view
+                   ->mapFromScene(first->sceneTransform().mapRect(
+                       first->graphicsEffect()->boundingRectFor(first->boundingRect())))
+                   .boundingRect()
+                   .adjusted(-3, -3, 3, 3);
+    for (const QRegion& region : display->regions) {
+        const QRect outside = region.subtracted(covered).boundingRect();
+        EXPECT_TRUE(outside.isEmpty())
+            << "a frame reaches " << outside.x() << "," << outside.y() << " " << outside.width()
+            << "x" << outside.height() << " beyond the swing";
+    }
+}
+
+TEST_F(Frames, WhatIsNotATileChangingMidSwingIsDrawnToo)
+{
+    // The keyboard's ring put round a tile beside a turning one, the panel
+    // given another colour: reports of the scene that are no tile's, even
+    // where they fall among a swing's, reach the display.
+    writeGroupOfFiles(3);
+    writeIni("[Form]\nLeft=300\nTop=300\n");
+    TForm1& f = create();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(display);
+    frames();
+    moveTo(centreOf(1));
+    frames(30);
+    f.setKeyFocus(2);
+    frames(30);
+    moveTo(centreOf(2));
+    frames(20);
+    f.Rectangle1->setSolid(QColor(40, 120, 60));
+    frames(30);
+    f.setKeyFocus(0);
+    frames(300);
+    EXPECT_EQ(display->stalePixels, 0);
 }
 
 TEST_F(Frames, APartOfTheWindowDrawnIntoAFrameOfItsOwnHasTheWindowsPixels)
