@@ -168,7 +168,7 @@ void TForm1::applyScroll()
     realizeShownTiles();
     // A view that leaves its repaints to the dock does not repaint what a
     // scroll moved.
-    if (presenter_)
+    if (dockRepaints_)
         ui->view->viewport()->update();
 }
 

@@ -390,11 +390,12 @@ void TForm1::pointerOn(TImage* tile)
 // The graphics view repaints what each frame of a swing changed, yet now and
 // then it leaves a sliver of a turned tile's mirror behind. Once the tile is
 // at rest, the square the tile and its mirror can sweep is drawn afresh,
-// which clears any such sliver; the repaint joins the next frame. The dock's
-// own frames redraw each tile where it was and where it is, and need none.
+// which clears any such sliver; the repaint joins the next frame. Where the
+// dock decides what is repainted, each tile is drawn again where it was and
+// where it is, and needs none.
 void TForm1::swingFinished(TImage* tile)
 {
-    if (presenter_)
+    if (dockRepaints_)
         return;
     const qreal half = bw / 2.0;
     const qreal extra = isRefr ? bw * qreal(RefLength) + std::abs(RefOff) : 8;

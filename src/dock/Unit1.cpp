@@ -397,14 +397,15 @@ bool TForm1::paceFrame()
 void TForm1::startPresenter()
 {
     presenter_ = pw::platform::framePresenterFor(*this);
-    if (!presenter_) {
-        qCDebug(lcFrames) << "frames go through Qt's backing store";
-        return;
-    }
+    qCDebug(lcFrames) << (presenter_ ? "frames are sent past Qt's backing store"
+                                     : "frames go through Qt's backing store");
     // What the scene has yet to report of the dock's making is drawn by Qt
     // with the window's first frame. From then on the view no longer
     // repaints what changes in the scene; the scene reports each change (the
-    // place an item leaves and the one it takes) and the dock draws it.
+    // place an item leaves and the one it takes) and the dock draws it, or
+    // where it cannot send frames, has Qt repaint it. Either way what is
+    // drawn again is what the dock finds changed, not the far larger squares
+    // the view would repaint for turned tiles with reflections.
     QCoreApplication::sendPostedEvents(scene_, QEvent::MetaCall);
     ui->view->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     connect(scene_, &QGraphicsScene::changed, this, &TForm1::sceneChanged);
@@ -414,7 +415,7 @@ void TForm1::startPresenter()
         if (const TImage* tile = LaunchBtn.madeAt(i); tile && tile->isVisible())
             drawnTiles_.insert(tile, drawnTile(*tile));
     }
-    qCDebug(lcFrames) << "frames are sent past Qt's backing store";
+    dockRepaints_ = true;
 }
 
 QRect TForm1::viewportPixels(const QRectF& sceneRect) const
@@ -429,8 +430,11 @@ void TForm1::sceneChanged(const QList<QRectF>& rects)
 {
     for (const QRectF& r : rects)
         pendingFrame_ << viewportPixels(r);
-    if (!presenting_ && paceFrame())
-        presentFrame();
+    if (!presenting_ && paceFrame() && !presentFrame()) {
+        // What Qt is to repaint, it repaints now: this is the frame's time.
+        QEvent update(QEvent::UpdateRequest);
+        QWidget::event(&update);
+    }
 }
 
 TForm1::DrawnTile TForm1::drawnTile(const TImage& tile) const
@@ -458,7 +462,7 @@ TForm1::DrawnTile TForm1::drawnTile(const TImage& tile) const
 
 void TForm1::tileMoved(TImage* tile)
 {
-    if (!presenter_ || !drawnTiles_.contains(tile))
+    if (!dockRepaints_ || !drawnTiles_.contains(tile))
         return;
     const DrawnTile passed = drawnTile(*tile);
     passedTiles_ << passed.picture << passed.reported;
@@ -522,10 +526,10 @@ QRegion TForm1::tileChanges(QList<QRect>& reported)
     return region;
 }
 
-void TForm1::presentFrame()
+bool TForm1::presentFrame()
 {
-    if (!presenter_)
-        return;
+    if (!dockRepaints_)
+        return true;
     // What the scene has yet to report (a swing's tick just now) joins this
     // frame.
     presenting_ = true;
@@ -538,13 +542,13 @@ void TForm1::presentFrame()
         region += r;
     region &= viewport->rect();
     if (region.isEmpty())
-        return;
-    // The frame is the window's pixels one to one; on a denser monitor, or
-    // hidden, Qt repaints.
-    if (!isVisible() || devicePixelRatioF() != 1 || viewport->size() != size() ||
+        return true;
+    // The frame is the window's pixels one to one; on a denser monitor,
+    // hidden, or where frames cannot be sent, Qt repaints the region.
+    if (!presenter_ || !isVisible() || devicePixelRatioF() != 1 || viewport->size() != size() ||
         viewport->mapTo(this, QPoint()) != QPoint()) {
         viewport->update(region);
-        return;
+        return false;
     }
     // The frame covers what changed, and lives for this frame only: a frame
     // of the whole window, kept, would weigh a megabyte.
@@ -563,8 +567,10 @@ void TForm1::presentFrame()
         p.setRenderHints(ui->view->renderHints());
         ui->view->render(&p, QRectF(bounds), bounds, Qt::IgnoreAspectRatio);
     }
-    if (!presenter_->present(frame, bounds.topLeft(), region))
-        viewport->update(region);
+    if (presenter_->present(frame, bounds.topLeft(), region))
+        return true;
+    viewport->update(region);
+    return false;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)

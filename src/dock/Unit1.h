@@ -388,22 +388,25 @@ private:
     QTimer* frameTimer_ = nullptr;
 
     // ---- frames past the backing store (Unit1.cpp) -------------------------------------
-    // Where the display takes frames directly (X11), the view leaves its
-    // repaints to the dock: what the scene reports changed is drawn into the
-    // dock's own frame and sent at the frame clock's next tick.
+    // The view leaves its repaints to the dock: what the scene reports
+    // changed is drawn at the frame clock's next tick, into the dock's own
+    // frame and sent where the display takes frames directly (X11), by Qt
+    // elsewhere.
     void startPresenter();
     void sceneChanged(const QList<QRectF>& rects);
     // The viewport's pixels a change of `sceneRect` repaints.
     QRect viewportPixels(const QRectF& sceneRect) const;
     // Draws and sends what changed since the last frame; where frames cannot
-    // be sent, asks Qt to repaint it instead.
-    void presentFrame();
+    // be sent, asks Qt to repaint it instead (and returns false).
+    bool presentFrame();
     // What the tiles changed since the last frame, in the viewport, given
     // what the scene reported; takes the scene's reports of the tiles out of
     // `reported`.
     QRegion tileChanges(QList<QRect>& reported);
     std::unique_ptr<pw::platform::FramePresenter> presenter_;
     bool presenterTried_ = false;
+    // The view leaves its repaints to the dock (from the first show on).
+    bool dockRepaints_ = false;
     bool presenting_ = false;
     // What the scene reported changed since the last frame, in the viewport.
     QList<QRect> pendingFrame_;

@@ -4,9 +4,9 @@
 #include "support/DockFixture.h"
 #include "ui_Unit1.h"
 
-#include <QGraphicsEffect>
 #include <QGraphicsView>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QVariantAnimation>
 
 namespace
@@ -61,44 +61,71 @@ TEST_F(Repaint, ChangesWithinAFrameAreDrawnOnceAtItsEnd)
     EXPECT_EQ(counter.paints, 2);
 }
 
-// Once a swing is over, all the tile and its mirror swept is drawn afresh,
-// so that nothing of a turned picture is left where the tile no longer is.
-TEST_F(Repaint, WhatASwingSweptIsDrawnAgainAtItsEnd)
+// Where Qt repaints the dock (no frames sent past its backing store: the
+// offscreen platform here, Wayland, a denser monitor), what a swing leaves
+// is repainted as well. A display that starts from the dock at rest and
+// takes, at each repaint, the repainted region as the scene then stands
+// shows, once the tile rests again, what a paint of the whole window draws:
+// nothing of a turned picture is left where the tile no longer is.
+TEST_F(Repaint, AfterASwingTheRepaintsLeaveNothingStale)
 {
+    struct Display : QObject {
+        QGraphicsView* view = nullptr;
+        QImage shown;
+        int paints = 0;
+        QImage paintNow() const
+        {
+            QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHints(view->renderHints());
+            view->render(&p, QRectF(image.rect()), view->viewport()->rect(), Qt::IgnoreAspectRatio);
+            return image;
+        }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                ++paints;
+                const QImage now = paintNow();
+                QPainter p(&shown);
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                    p.drawImage(r.topLeft(), now, r);
+            }
+            return false;
+        }
+    };
     writeFile("f.txt", "x");
     writeFile("PondwillowPath0.txt",
               (path("f.txt") + ",,one\r\n" + path("f.txt") + ",,two\r\n").toUtf8());
-    for (const char* edge : {"mbottom", "mleft"}) {
+    for (const char* edge : {"mbottom", "mleft", "mtop"}) {
         SCOPED_TRACE(edge);
         writeIni(QStringLiteral("[Refrect]\nMode=%1\n[Form]\nMode=%2\n")
                      .arg(QLatin1String(edge))
                      .arg(edge == QLatin1String("mleft") ? 1 : 0));
         TForm1& f = create();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-        auto* view = f.form().view;
+        QTest::qWait(50);
         TImage* tile = f.LaunchBtn[1];
         auto* swing = qobject_cast<QVariantAnimation*>(tile->child(1));
         ASSERT_TRUE(swing);
-        // Where the tile and its mirror stand at the swing's first frame.
-        const qreal rest = tile->rotation();
-        tile->setRotation(swing->keyValueAt(0).toReal());
-        const QRectF first =
-            tile->mapRectToScene(tile->graphicsEffect()->boundingRectFor(tile->boundingRect()));
-        tile->setRotation(rest);
-        ASSERT_NE(swing->keyValueAt(0).toReal(), rest);
-
-        PaintCounter counter;
-        view->viewport()->installEventFilter(&counter);
+        ASSERT_NE(swing->keyValueAt(0).toReal(), tile->rotation());
+        Display display;
+        display.view = f.form().view;
+        display.shown = display.paintNow();
+        display.view->viewport()->installEventFilter(&display);
         swing->start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return swing->state() == QAbstractAnimation::Stopped; }));
-        counter.painted = QRegion();
         QTest::qWait(60);
-        const QRect swept = view->mapFromScene(first).boundingRect() & view->viewport()->rect();
-        EXPECT_TRUE((QRegion(swept) - counter.painted).isEmpty())
-            << "drawn after the swing: " << counter.painted.boundingRect().x() << ","
-            << counter.painted.boundingRect().y() << " " << counter.painted.boundingRect().width()
-            << "x" << counter.painted.boundingRect().height();
-        view->viewport()->removeEventFilter(&counter);
+        display.view->viewport()->removeEventFilter(&display);
+        EXPECT_GT(display.paints, 3) << "the swing was not drawn frame by frame";
+        const QImage whole = display.paintNow();
+        int stale = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x)
+                stale += display.shown.pixel(x, y) != whole.pixel(x, y);
+        }
+        EXPECT_EQ(stale, 0);
         dock.reset();
     }
 }
