@@ -2,7 +2,8 @@
 # The dock as a layer surface of a headless sway, as a Wayland session starts
 # it (no QT_QPA_PLATFORM, no X display): at each screen edge and in the middle
 # it shows exactly where the same dock shows under Xvfb with openbox; a
-# pointer resting on a tile shows the tile's hint beside it; after a
+# pointer resting on a tile shows the tile's hint beside it; after sweeps
+# along the row the dock looks as before; after a
 # click F3 and F1 switch groups with the surface anchored where it was, a drag
 # by the panel moves it, also onto the other monitor and back, the panel's and
 # a tile's menus open at the pointer and work, and Ctrl+X saves the position
@@ -112,6 +113,37 @@ echo "400 400" >&"$hover"
 wait_until 5 eval '[[ $(tip_box) == 0x0* ]]' || fail "the tooltip stays after the pointer left the dock ($(tip_box))"
 pass "the tooltip goes once the pointer leaves the dock"
 exec {hover}>&-
+stop_dock
+
+# ---- sweeps: Qt repaints what the swings changed ----------------------------------
+# Under Wayland Qt repaints the parts of the dock a swing changed. After two
+# sweeps along the row and out, with every tile at rest again, the dock shows
+# what it showed before, pixel for pixel: no sliver of a turned tile or its
+# mirror is left, no mirror stays bright.
+start_home_dock 800 2000
+"${wl[@]}" grim -g "$x,$y ${w}x$h" "$E2E_DIR/rest.png"
+exec {sweep}> >(exec "${wl[@]}" "$click" -s 3840 1080)
+sweeper=$!
+E2E_PIDS+=($sweeper)
+for _ in 1 2; do
+  for ((px = x + 2; px < x + w; px += 6)); do
+    echo "$px $((y + h / 2))" >&"$sweep"
+    sleep 0.02
+  done
+done
+# Out of the dock; once the pointer has taken every step it is released
+# there, and the swings have time to end.
+echo "400 400" >&"$sweep"
+exec {sweep}>&-
+wait_until 10 eval '! kill -0 $sweeper 2>/dev/null' || fail "the sweeping pointer did not finish"
+sleep 0.6
+"${wl[@]}" grim -g "$x,$y ${w}x$h" "$E2E_DIR/swept.png"
+stale=$(compare -metric AE "$E2E_DIR/rest.png" "$E2E_DIR/swept.png" null: 2>&1) || true
+[[ $stale == 0 ]] || {
+  [[ -n ${E2E_SHOTS:-} ]] && cp "$E2E_DIR/swept.png" "$E2E_DIR/rest.png" "$E2E_SHOTS/"
+  fail "after two sweeps $stale pixels of the dock differ from before"
+}
+pass "after two sweeps along the row the dock shows what it showed before ($w x $h)"
 stop_dock
 
 # ---- keys after a click, the saved position -------------------------------------

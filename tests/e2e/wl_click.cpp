@@ -8,6 +8,9 @@
 // the input ends: the pointer lives as long, for the compositor takes a
 // destroyed pointer's surface away from the client (it hears the pointer
 // leave).
+// Or: pw_e2e_wl_click -s WIDTH HEIGHT  as -m, but each point is reached in
+// one move and left at once for the next line: the caller sets the pace of a
+// sweep.
 #include <wayland-client.h>
 
 #include <cstdint>
@@ -35,13 +38,22 @@ void onGlobal(void*, wl_registry* registry, std::uint32_t name, const char* inte
 void onGlobalRemove(void*, wl_registry*, std::uint32_t) {}
 
 // The -m mode: each point, reached by a step of one pixel so that the client
-// hears the pointer move over it, is held until the next line.
-void hover(zwlr_virtual_pointer_v1* pointer, wl_display* display, std::uint32_t w, std::uint32_t h)
+// hears the pointer move over it, is held until the next line. The -s mode
+// (paced by the caller): one move a point, no pause.
+void hover(zwlr_virtual_pointer_v1* pointer, wl_display* display, std::uint32_t w, std::uint32_t h,
+           bool paced)
 {
     std::uint32_t t = 1;
     int x = 0;
     int y = 0;
     while (std::scanf("%d %d", &x, &y) == 2) {
+        if (paced) {
+            zwlr_virtual_pointer_v1_motion_absolute(pointer, t++, std::uint32_t(x),
+                                                    std::uint32_t(y), w, h);
+            zwlr_virtual_pointer_v1_frame(pointer);
+            wl_display_roundtrip(display);
+            continue;
+        }
         for (int dx = 1; dx >= 0; --dx) {
             zwlr_virtual_pointer_v1_motion_absolute(pointer, t++, std::uint32_t(x + dx),
                                                     std::uint32_t(y), w, h);
@@ -76,7 +88,8 @@ void release(zwlr_virtual_pointer_v1* pointer, wl_display* display)
 
 int main(int argc, char** argv)
 {
-    const bool moveOnly = argc == 4 && std::strcmp(argv[1], "-m") == 0;
+    const bool paced = argc == 4 && std::strcmp(argv[1], "-s") == 0;
+    const bool moveOnly = paced || (argc == 4 && std::strcmp(argv[1], "-m") == 0);
     std::uint32_t button = BTN_LEFT;
     if (argc > 1 && std::strcmp(argv[1], "-r") == 0) {
         button = BTN_RIGHT;
@@ -85,7 +98,7 @@ int main(int argc, char** argv)
     }
     if (!moveOnly && argc != 5 && argc != 7) {
         std::fprintf(stderr, "usage: pw_e2e_wl_click [-r] X Y WIDTH HEIGHT [TO_X TO_Y]\n"
-                             "       pw_e2e_wl_click -m WIDTH HEIGHT  (X Y lines on stdin)\n");
+                             "       pw_e2e_wl_click -m|-s WIDTH HEIGHT  (X Y lines on stdin)\n");
         return 2;
     }
     wl_display* display = wl_display_connect(nullptr);
@@ -98,7 +111,7 @@ int main(int argc, char** argv)
         return 1;
     if (moveOnly) {
         hover(pointer, display, std::uint32_t(std::atoi(argv[2])),
-              std::uint32_t(std::atoi(argv[3])));
+              std::uint32_t(std::atoi(argv[3])), paced);
         release(pointer, display);
         return 0;
     }
