@@ -134,6 +134,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     DropTarget1 = new TDropTarget(Rectangle1);
     DropTarget1->setVisible(false);
 
+    // Frames are drawn at the animation clock's ticks.
+    FrameClock* clock = FrameClock::instance();
+    connect(clock, &FrameClock::ticked, this, &TForm1::drawFrame);
+    connect(clock, &QAnimationDriver::stopped, this, &TForm1::clockStopped);
+
     wireActions();
     pw::access::attach(*this);
     frame_ = QRect(0, 0, 337, 193);
@@ -365,13 +370,18 @@ bool TForm1::event(QEvent* e)
 // leaves (its reflection brightens or dims). Drawn as they come, that is
 // about 100 repaints a second, each with its clear, drawing and flush to the
 // display; at most one per frame of the animation clock shows the same
-// pictures. A repaint asked for within a frame's time of the last one is held
-// to the frame's end and takes with it every change asked for until then. At
-// rest nothing is asked for, and the timer never runs.
+// pictures. While the clock runs, a repaint is held to its next tick, which
+// draws it in the wake-up that turned the tiles. At rest a repaint asked for
+// within a frame's time of the last one is held to the frame's end by a
+// timer. Either way the frame takes with it every change asked for until
+// then. At rest nothing is asked for, and neither the clock nor the timer
+// runs.
 bool TForm1::paceFrame()
 {
-    if (frameTimer_ && frameTimer_->isActive())
+    if (FrameClock::instance()->isRunning() || (frameTimer_ && frameTimer_->isActive())) {
+        frameHeld_ = true;
         return false;
+    }
     const qint64 since = lastFrame_.isValid() ? lastFrame_.elapsed() : kFrameMs;
     if (since >= kFrameMs) {
         lastFrame_.start();
@@ -381,15 +391,31 @@ bool TForm1::paceFrame()
         frameTimer_ = new QTimer(this);
         frameTimer_->setSingleShot(true);
         frameTimer_->setTimerType(Qt::PreciseTimer);
-        connect(frameTimer_, &QTimer::timeout, this, [this] {
-            lastFrame_.start();
-            presentFrame();
-            QEvent update(QEvent::UpdateRequest);
-            QWidget::event(&update);
-        });
+        connect(frameTimer_, &QTimer::timeout, this, &TForm1::drawFrame);
     }
+    frameHeld_ = true;
     frameTimer_->start(int(kFrameMs - since));
     return false;
+}
+
+void TForm1::drawFrame()
+{
+    lastFrame_.start();
+    if (frameTimer_)
+        frameTimer_->stop();
+    const bool held = std::exchange(frameHeld_, false);
+    // Qt repaints what it was asked to and the dock could not send.
+    if (!presentFrame() || held) {
+        QEvent update(QEvent::UpdateRequest);
+        QWidget::event(&update);
+    }
+}
+
+void TForm1::clockStopped()
+{
+    // Held after the clock's last tick: drawn now, or at the frame's time.
+    if (frameHeld_ && paceFrame())
+        drawFrame();
 }
 
 // ---- frames past the backing store ------------------------------------------------------

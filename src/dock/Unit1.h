@@ -6,6 +6,7 @@
 #include "core/Monitors.h"
 #include "core/RefrectMode.h"
 #include "dock/DockItems.h"
+#include "dock/FrameClock.h"
 #include "dock/TileRow.h"
 #include "storage/StringList.h"
 
@@ -382,10 +383,16 @@ private:
     // Whether a repaint asked for now may run now; otherwise it runs at the
     // next frame's time, once, with every change asked for until then.
     bool paceFrame();
-    // The time of a frame: that of the swings' animation clock.
-    static constexpr int kFrameMs = 16;
+    // Draws what was held for the frame, and what Qt is to repaint.
+    void drawFrame();
+    // The animation clock stopped: what it held for a next tick is drawn.
+    void clockStopped();
+    // The time of a frame: that of the animation clock.
+    static constexpr int kFrameMs = FrameClock::kFrameMs;
     QElapsedTimer lastFrame_;
     QTimer* frameTimer_ = nullptr;
+    // A repaint was held for the next frame.
+    bool frameHeld_ = false;
 
     // ---- frames past the backing store (Unit1.cpp) -------------------------------------
     // The view leaves its repaints to the dock: what the scene reports

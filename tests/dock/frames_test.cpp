@@ -6,6 +6,7 @@
 // left), at every edge, with large tiles and with shadows. And a frame holds
 // what the tiles drew, not the far larger squares the scene reports for a
 // turned tile with an effect.
+#include "dock/FrameClock.h"
 #include "platform/FramePresenter.h"
 #include "support/DockFixture.h"
 #include "ui_Unit1.h"
@@ -42,15 +43,22 @@ public:
         // Mid-swing, Qt's own repaints of a part of the window differ from
         // a paint of the whole by rounding where turned pictures are cut;
         // what counts is what stays once the tiles are at rest.
+        stalePixels = staleNow();
+        return true;
+    }
+
+    // The pixels the display shows now that Qt would paint otherwise.
+    int staleNow() const
+    {
         const QImage expected = qtPaint();
-        stalePixels = 0;
+        int stale = 0;
         for (int y = 0; y < expected.height(); ++y) {
             for (int x = 0; x < expected.width(); ++x) {
                 if (shown_.pixel(x, y) != expected.pixel(x, y))
-                    ++stalePixels;
+                    ++stale;
             }
         }
-        return true;
+        return stale;
     }
 
     int frames = 0;
@@ -103,6 +111,18 @@ protected:
     }
     // Lets a few frames go by.
     static void frames(int ms = 60) { QTest::qWait(ms); }
+    // A dock of three tiles at 300,300, shown, its first frames gone by;
+    // null if it was not shown or was given no display.
+    TForm1* showThreeTiles()
+    {
+        writeGroupOfFiles(3);
+        writeIni("[Form]\nLeft=300\nTop=300\n");
+        TForm1& f = create();
+        if (!QTest::qWaitForWindowExposed(&f) || !display)
+            return nullptr;
+        frames();
+        return &f;
+    }
 
     CheckingDisplay* display = nullptr;
 };
@@ -161,11 +181,9 @@ TEST_F(Frames, ASwingsFramesHoldOnlyWhatTheTurningTileDraws)
     // else changes. Every frame lies within the first tile's square and the
     // squares the middle tile and its mirror cover at the angles of the
     // swing.
-    writeGroupOfFiles(3);
-    writeIni("[Form]\nLeft=300\nTop=300\n");
-    TForm1& f = create();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    ASSERT_TRUE(display);
+    TForm1* shown = showThreeTiles();
+    ASSERT_TRUE(shown);
+    TForm1& f = *shown;
     // A swing of the first tile before: what the scene has yet to report
     // of the dock's making joins the first frame.
     moveTo(centreOf(0));
@@ -232,6 +250,57 @@ TEST_F(Frames, WhatIsNotATileChangingMidSwingIsDrawnToo)
     f.setKeyFocus(0);
     frames(300);
     EXPECT_EQ(display->stalePixels, 0);
+}
+
+TEST_F(Frames, EachTickOfTheAnimationClockEndsWithItsFrameDrawn)
+{
+    // The tiles turn and their frame is drawn in the same wake-up: by the
+    // end of every tick that turned the tile, the display has a new frame.
+    TForm1* shown = showThreeTiles();
+    ASSERT_TRUE(shown);
+    TForm1& f = *shown;
+    const TImage* tile = f.LaunchBtn[1];
+    qreal angle = tile->rotation();
+    int turned = 0;
+    int drawnAtOnce = 0;
+    int framesBefore = display->frames;
+    // Reports after the dock's own handler of the tick.
+    const QMetaObject::Connection watch =
+        QObject::connect(FrameClock::instance(), &FrameClock::ticked, [&] {
+            if (tile->rotation() != angle) {
+                ++turned;
+                if (display->frames > framesBefore)
+                    ++drawnAtOnce;
+            }
+            angle = tile->rotation();
+            framesBefore = display->frames;
+        });
+    moveTo(centreOf(1));
+    frames(300);
+    QObject::disconnect(watch);
+    EXPECT_GE(turned, 3);
+    EXPECT_EQ(drawnAtOnce, turned);
+}
+
+TEST_F(Frames, WhatWasHeldForATickThatNeverCameIsDrawn)
+{
+    // Changes wait for the animation clock's next tick while it runs. The
+    // panel recoloured mid-swing, and the swing then ended at once: the
+    // clock stops with no tick to come, and the display still shows both.
+    TForm1* shown = showThreeTiles();
+    ASSERT_TRUE(shown);
+    TForm1& f = *shown;
+    moveTo(centreOf(1));
+    frames(40);
+    auto* swing = qobject_cast<QVariantAnimation*>(f.LaunchBtn[1]->child(1));
+    ASSERT_TRUE(swing);
+    ASSERT_EQ(swing->state(), QAbstractAnimation::Running);
+    ASSERT_TRUE(FrameClock::instance()->isRunning());
+    f.Rectangle1->setSolid(QColor(40, 120, 60));
+    swing->setCurrentTime(swing->duration());
+    frames(300);
+    EXPECT_FALSE(FrameClock::instance()->isRunning());
+    EXPECT_EQ(display->staleNow(), 0);
 }
 
 TEST_F(Frames, APartOfTheWindowDrawnIntoAFrameOfItsOwnHasTheWindowsPixels)
