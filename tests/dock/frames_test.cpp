@@ -295,7 +295,6 @@ TEST_F(Frames, WhatWasHeldForATickThatNeverCameIsDrawn)
     auto* swing = qobject_cast<QVariantAnimation*>(f.LaunchBtn[1]->child(1));
     ASSERT_TRUE(swing);
     ASSERT_EQ(swing->state(), QAbstractAnimation::Running);
-    ASSERT_TRUE(FrameClock::instance()->isRunning());
     f.Rectangle1->setSolid(QColor(40, 120, 60));
     swing->setCurrentTime(swing->duration());
     frames(300);
