@@ -456,11 +456,8 @@ void TForm1::sceneChanged(const QList<QRectF>& rects)
 {
     for (const QRectF& r : rects)
         pendingFrame_ << viewportPixels(r);
-    if (!presenting_ && paceFrame() && !presentFrame()) {
-        // What Qt is to repaint, it repaints now: this is the frame's time.
-        QEvent update(QEvent::UpdateRequest);
-        QWidget::event(&update);
-    }
+    if (!presenting_ && paceFrame())
+        drawFrame();
 }
 
 TForm1::DrawnTile TForm1::drawnTile(const TImage& tile) const
