@@ -41,14 +41,14 @@ start_x() {
   export DISPLAY=":$num"
   ${E2E_RUN_AS:-} openbox --sm-disable >/dev/null 2>&1 &
   E2E_PIDS+=($!)
-  local i
   # openbox names itself before it lists what it supports; xdotool's
-  # windowactivate needs _NET_ACTIVE_WINDOW in that list.
-  for i in $(seq 100); do
+  # windowactivate needs _NET_ACTIVE_WINDOW in that list. On a busy machine
+  # it can take seconds; a test without it would fail later and obscurely.
+  wm_ready() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
-      xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
-    sleep 0.1
-  done
+      xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'
+  }
+  wait_until 30 wm_ready || fail "openbox did not come up on $DISPLAY within 30 s"
   ${E2E_RUN_AS:-} xcompmgr >/dev/null 2>&1 &
   E2E_PIDS+=($!)
 }

@@ -72,7 +72,9 @@ E2E_PIDS+=($other_pid)
 wait_until 20 docks_shown 2 ||
   fail "the dock on another folder did not show: $(cat "$E2E_DIR/other.log")"
 kill -0 "$DOCK_PID" && kill -0 "$other_pid" || fail "one of the two docks ended"
-kill "$other_pid"; wait "$other_pid" || fail "the other dock exited with status $?"
+kill "$other_pid"
+rc=0; wait "$other_pid" || rc=$?
+((rc == 0)) || fail "the other dock exited with status $rc: $(cat "$E2E_DIR/other.log")"
 [[ -f "$E2E_DIR/other/Pondwillow.ini" ]] || fail "the other dock did not keep its files in its folder"
 pass "docks on two folders ran side by side, each with its own files"
 stop_dock
