@@ -353,6 +353,16 @@ void TReflectionEffect::draw(QPainter* painter)
         drawSource(painter);
         return;
     }
+    drawWithMirror(painter, *tile, true);
+}
+
+void TReflectionEffect::drawTile(QPainter* painter, const TImage& tile)
+{
+    drawWithMirror(painter, tile, false);
+}
+
+void TReflectionEffect::drawWithMirror(QPainter* painter, const TImage& tile, bool fromSource)
+{
     // A turning tile is drawn without antialiased edges (an icon's edges are
     // mostly its transparent margin, and a swing lasts a tenth of a second):
     // antialiasing cuts each turned picture into hundreds of spans, which Qt
@@ -363,18 +373,18 @@ void TReflectionEffect::draw(QPainter* painter)
     // once for each picture and drawn below its lower side, so a swing or a
     // repaint of the row redraws pictures and renders nothing off screen.
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    const QImage& mirror = mirrorOf(*tile, dpr);
-    const QPointF mirrorAt(0, tile->Width() + offset_);
+    const QImage& mirror = mirrorOf(tile, dpr);
+    const QPointF mirrorAt(0, tile.Width() + offset_);
     const qreal mirrorOpacity = painter->opacity() * opacity_;
     // A large tile, turned, or its mirror may cover as many rows of the
     // window as a fill may have before Qt hands it to its thread pool; then
     // both are drawn in bands of window rows, as the panel is.
     const QTransform toWindow = painter->worldTransform();
     const qreal tallest =
-        std::max(toWindow.mapRect(tile->boundingRect()).height(),
+        std::max(toWindow.mapRect(tile.boundingRect()).height(),
                  toWindow.mapRect(QRectF(mirrorAt, QSizeF(mirror.size()) / dpr)).height());
     const bool banded = tallest * dpr >= kPoolSpans;
-    const QRect rows = toWindow.mapRect(boundingRectFor(tile->boundingRect())).toAlignedRect();
+    const QRect rows = toWindow.mapRect(boundingRectFor(tile.boundingRect())).toAlignedRect();
     const int bandRows = banded ? std::max(1, int(kBodyBandRows / dpr)) : rows.height();
     for (int y = rows.top(); y <= rows.bottom(); y += bandRows) {
         painter->save();
@@ -384,7 +394,14 @@ void TReflectionEffect::draw(QPainter* painter)
             painter->setClipRect(QRect(rows.left(), y, rows.width(), bandRows), Qt::IntersectClip);
             painter->setWorldTransform(toWindow);
         }
-        drawSource(painter);
+        if (fromSource) {
+            drawSource(painter);
+        } else {
+            // As the scene draws an item: its painter state kept.
+            painter->save();
+            const_cast<TImage&>(tile).paint(painter, nullptr, nullptr);
+            painter->restore();
+        }
         painter->setOpacity(mirrorOpacity);
         painter->drawImage(mirrorAt, mirror);
         painter->restore();

@@ -129,10 +129,18 @@ public:
 
     QRectF boundingRectFor(const QRectF& rect) const override;
 
+    // Draws `tile` with its mirror as draw() does, straight from the tile's
+    // picture: for a painter set up as the scene sets it for the tile, where
+    // the dock draws its frames without the scene.
+    void drawTile(QPainter* painter, const TImage& tile);
+
 protected:
     void draw(QPainter* painter) override;
 
 private:
+    // draw() and drawTile(): the tile's picture comes from the scene's
+    // source, or from the tile itself.
+    void drawWithMirror(QPainter* painter, const TImage& tile, bool fromSource);
     // The tile's mirror, made again only when its picture, size, the screen's
     // pixel ratio or the mirror's length change.
     struct MirrorKey {
@@ -219,6 +227,11 @@ public:
     bool isRealized() const { return realized_; }
     void realize();
 
+    // The order the dock added the tile to its scene in: of two tiles that
+    // overlap, the scene draws the later one over the earlier.
+    quint64 sceneOrder() const { return sceneOrder_; }
+    void setSceneOrder(quint64 order) { sceneOrder_ = order; }
+
     // The pointer came onto the tile, or went off it. The dock finds the
     // tile under the pointer itself (TForm1::tileAt) and tells it: the
     // scene's hover delivery asks every item of the row on every move.
@@ -239,6 +252,7 @@ private:
     std::optional<pw::layout::Jump> jump_;
     const TileHandlers* handlers_ = nullptr;
     QAbstractAnimation* hoverAnimation_ = nullptr;
+    quint64 sceneOrder_ = 0;
     bool disableInterpolation_ = false;
     bool showHint_ = false;
     bool pressedLeft_ = false;

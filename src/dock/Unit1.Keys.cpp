@@ -132,6 +132,11 @@ void TForm1::updateKeyRing()
     keyRing_->follow(tile);
 }
 
+bool TForm1::keyRingShown() const
+{
+    return keyRing_ && keyRing_->isVisible();
+}
+
 void TForm1::keepKeyFocusOnRow()
 {
     if (keyFocus_ < 0)

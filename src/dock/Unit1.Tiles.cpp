@@ -182,6 +182,7 @@ TImage* TForm1::makeTile(qsizetype i, const TTileRow::Slot& slot)
     const TRec entry = i < lines.size() ? pw::entryFromLine(lines.at(i)).value_or(TRec{}) : TRec{};
     auto* tile = new TImage(bw);
     scene_->addItem(tile);
+    tile->setSceneOrder(nextSceneOrder_++);
     tile->setHandlers(&tileHandlers_);
     if (isShowHint) {
         tile->setHint(pw::tileHint(entry));

@@ -29,7 +29,10 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QStyleOptionGraphicsItem>
 #include <QTimer>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <thread>
@@ -573,27 +576,105 @@ bool TForm1::presentFrame()
         viewport->update(region);
         return false;
     }
-    // The frame covers what changed, and lives for this frame only: a frame
-    // of the whole window, kept, would weigh a megabyte.
+    // The frame covers what changed. While the clock runs its ticks draw
+    // into one kept picture; otherwise the frame lives for this frame only:
+    // a frame of the whole window, kept at rest, would weigh a megabyte.
     const QRect bounds = region.boundingRect();
-    QImage frame(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-    // The backing store's clear.
-    frame.fill(Qt::transparent);
-    {
-        // The view draws the region of the scene it shows into the frame.
-        // (QWidget::render would first send every widget of the window the
-        // resize events it has not had yet, the hidden menus' too, which
-        // loads the font database for their captions.)
-        QPainter p(&frame);
-        p.translate(-bounds.topLeft());
-        p.setClipRegion(region);
-        p.setRenderHints(ui->view->renderHints());
-        ui->view->render(&p, QRectF(bounds), bounds, Qt::IgnoreAspectRatio);
+    if (frameBuffer_.width() < bounds.width() || frameBuffer_.height() < bounds.height())
+        frameBuffer_ = QImage(bounds.size().expandedTo(frameBuffer_.size()),
+                              QImage::Format_ARGB32_Premultiplied);
+    // The backing store's clear, of the pixels the frame sends: written
+    // directly, as a fill of more than a few dozen rows would be handed to
+    // Qt's thread pool.
+    for (const QRect& r : region) {
+        const QRect rows = r.translated(-bounds.topLeft());
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(frameBuffer_.scanLine(y));
+            std::fill(line + rows.left(), line + rows.right() + 1, QRgb(0));
+        }
     }
-    if (presenter_->present(frame, bounds.topLeft(), region))
+    {
+        QPainter p(&frameBuffer_);
+        p.translate(-bounds.topLeft());
+        p.setRenderHints(ui->view->renderHints());
+        if (!drawRow(p, region)) {
+            // The view draws the region of the scene it shows into the
+            // frame. (QWidget::render would first send every widget of the
+            // window the resize events it has not had yet, the hidden menus'
+            // too, which loads the font database for their captions.) It
+            // draws the whole of the region's bounds.
+            frameBuffer_.fill(Qt::transparent);
+            p.setClipRegion(region);
+            ui->view->render(&p, QRectF(bounds), bounds, Qt::IgnoreAspectRatio);
+        }
+    }
+    const bool sent = presenter_->present(frameBuffer_, bounds.topLeft(), region);
+    if (!FrameClock::instance()->isRunning())
+        frameBuffer_ = QImage();
+    if (sent)
         return true;
     viewport->update(region);
     return false;
+}
+
+bool TForm1::drawRow(QPainter& p, const QRegion& region)
+{
+    if (DropTarget1->isVisible() || keyRingShown())
+        return false;
+    const QBrush background = ui->view->backgroundBrush();
+    if (background.style() != Qt::NoBrush && background.style() != Qt::SolidPattern)
+        return false;
+    // The shown tiles the region's bounds fall on, by where they drew at
+    // this frame.
+    const QRect bounds = region.boundingRect();
+    QVarLengthArray<TImage*, 16> tiles;
+    const pw::layout::IndexRange shown = shownTiles();
+    for (int i = shown.first; i < shown.last; ++i) {
+        TImage* tile = LaunchBtn.madeAt(i);
+        if (!tile || !tile->isVisible())
+            continue;
+        const auto drawn = drawnTiles_.constFind(tile);
+        if (!bounds.intersects(drawn != drawnTiles_.cend() ? drawn->drawn : drawnTile(*tile).drawn))
+            continue;
+        const QGraphicsEffect* effect = tile->graphicsEffect();
+        if (effect && !qobject_cast<const TReflectionEffect*>(effect))
+            return false;
+        tiles << tile;
+    }
+    std::sort(tiles.begin(), tiles.end(),
+              [](const TImage* a, const TImage* b) { return a->sceneOrder() < b->sceneOrder(); });
+    const QTransform toViewport = ui->view->viewportTransform();
+    // Clipped to the region's bounds, as the view clips: a clip of the
+    // region itself would split the rows of what is drawn into more runs
+    // than Qt fills on the calling thread.
+    p.save();
+    p.setClipRect(bounds, Qt::IntersectClip);
+    if (background.style() == Qt::SolidPattern)
+        p.fillRect(bounds, background.color());
+    if (Rectangle1->isVisible()) {
+        // The panel is told the part of it to draw, as the view tells it.
+        const QTransform toView = Rectangle1->deviceTransform(toViewport);
+        QStyleOptionGraphicsItem option;
+        option.rect = Rectangle1->boundingRect().toRect();
+        option.exposedRect = toView.inverted().mapRect(QRectF(bounds)) & Rectangle1->boundingRect();
+        p.save();
+        p.setTransform(toView, true);
+        p.setOpacity(p.opacity() * Rectangle1->opacity());
+        Rectangle1->paint(&p, &option, nullptr);
+        p.restore();
+    }
+    for (TImage* tile : std::as_const(tiles)) {
+        p.save();
+        p.setTransform(tile->deviceTransform(toViewport), true);
+        p.setOpacity(p.opacity() * tile->opacity());
+        if (auto* mirror = qobject_cast<TReflectionEffect*>(tile->graphicsEffect()))
+            mirror->drawTile(&p, *tile);
+        else
+            tile->paint(&p, nullptr, nullptr);
+        p.restore();
+    }
+    p.restore();
+    return true;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)

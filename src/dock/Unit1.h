@@ -29,6 +29,7 @@ class QGraphicsScene;
 class QKeyEvent;
 class QMouseEvent;
 class QMenu;
+class QPainter;
 class QTimer;
 class QWheelEvent;
 class TKeyRing;
@@ -406,6 +407,20 @@ private:
     // Draws and sends what changed since the last frame; where frames cannot
     // be sent, asks Qt to repaint it instead (and returns false).
     bool presentFrame();
+    // Draws `region` of the viewport into `p`, whose origin is the
+    // viewport's, as the view renders it: the panel, then the shown tiles
+    // with their mirrors, each drawn straight and only where the region
+    // needs it, without the view's walk of its scene. False, having drawn
+    // nothing, while something shows that only the view draws (the drop
+    // zone, the keyboard's ring, a tile's shadow).
+    bool drawRow(QPainter& p, const QRegion& region);
+    // Whether the keyboard's ring is on show.
+    bool keyRingShown() const;
+    // The frame the clock's ticks draw into, kept while the clock runs: a
+    // swing's frames then reuse one picture and its paint engine.
+    QImage frameBuffer_;
+    // The order the next tile takes in the scene (TImage::sceneOrder).
+    quint64 nextSceneOrder_ = 0;
     // What the tiles changed since the last frame, in the viewport, given
     // what the scene reported; takes the scene's reports of the tiles out of
     // `reported`.

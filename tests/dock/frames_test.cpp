@@ -38,6 +38,8 @@ public:
                 p.drawImage(r.topLeft(), frame, r.translated(-at));
         }
         ++frames;
+        if (view && !asTheViewRenders(frame, at, region))
+            ++framesUnlikeTheView;
         if (recording)
             regions.push_back(region);
         // Mid-swing, Qt's own repaints of a part of the window differ from
@@ -61,6 +63,11 @@ public:
         return stale;
     }
 
+    // Whether each frame is compared with what the view renders of its
+    // part at the time it is sent, and the frames that differed.
+    QGraphicsView* view = nullptr;
+    int framesUnlikeTheView = 0;
+
     int frames = 0;
     // The region of each frame sent while recording.
     bool recording = false;
@@ -70,6 +77,30 @@ public:
     int stalePixels = 0;
 
 private:
+    // The frame's pixels in its region are those the view renders there.
+    bool asTheViewRenders(const QImage& frame, QPoint at, const QRegion& region) const
+    {
+        const QRect bounds = region.boundingRect();
+        QImage rendered(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        rendered.fill(Qt::transparent);
+        {
+            QPainter p(&rendered);
+            p.translate(-bounds.topLeft());
+            p.setRenderHints(view->renderHints());
+            view->render(&p, QRectF(bounds), bounds, Qt::IgnoreAspectRatio);
+        }
+        for (const QRect& r : region) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    if (frame.pixel(QPoint(x, y) - at) !=
+                        rendered.pixel(QPoint(x, y) - bounds.topLeft()))
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+
     QImage qtPaint() const
     {
         return window_.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -169,6 +200,62 @@ TEST_F(Frames, AfterASweepTheDisplayShowsWhatQtWouldPaint)
         frames(200);
         EXPECT_GT(display->frames, 5);
         EXPECT_EQ(display->stalePixels, 0);
+        dock.reset();
+        display = nullptr;
+    }
+}
+
+TEST_F(Frames, EachFrameHasThePixelsTheViewRendersOfItsPart)
+{
+    // The dock draws its frames from the panel and the tiles itself. Every
+    // frame of a sweep, tiles mid-swing included, must have the pixels the
+    // view would render there: at each edge, with large tiles, with each
+    // kind of panel fill, on an opaque window, and where a shadow leaves the
+    // drawing to the view.
+    const QString picture = path("back.png");
+    {
+        QImage back(64, 16, QImage::Format_ARGB32);
+        for (int y = 0; y < back.height(); ++y)
+            for (int x = 0; x < back.width(); ++x)
+                back.setPixel(x, y, qRgba(x * 4, y * 16, 128, 200));
+        ASSERT_TRUE(back.save(picture));
+    }
+    struct Case {
+        const char* name;
+        QString ini;
+        bool opaque = false;
+    };
+    const Case cases[] = {
+        {"bottom", "[Refrect]\nMode=mbottom\n"},
+        {"top, large tiles", "[Refrect]\nMode=mtop\n[Icon]\nSize=100\n"},
+        {"left", "[Form]\nMode=1\n[Refrect]\nMode=mleft\n"},
+        {"right, gradient", "[Form]\nMode=1\n[Refrect]\nMode=mright\n"
+                            "[Back]\nGradient=1\nColor0=-16776961\nColor1=-65536\nOpa=0.8\n"},
+        {"picture", "[Back]\nImage=1\nImageFile=" + picture + "\n"},
+        {"opaque window", "", true},
+        {"shadows", "[Icon]\nRefrection=0\n"},
+    };
+    writeGroupOfFiles(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni("[Form]\nLeft=300\nTop=300\n" + c.ini);
+        TForm1& f = create();
+        if (c.opaque)
+            f.SetTransparency(false);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        ASSERT_TRUE(display) << "no presenter was asked for";
+        frames();
+        display->view = f.form().view;
+        const int before = display->frames;
+        for (int i : {0, 1, 2, 1, 0}) {
+            moveTo(centreOf(i));
+            frames(30);
+        }
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(viewport(), &leave);
+        frames(200);
+        EXPECT_GT(display->frames - before, 5);
+        EXPECT_EQ(display->framesUnlikeTheView, 0);
         dock.reset();
         display = nullptr;
     }
