@@ -5,6 +5,7 @@
 #include "app/Prompter.h"
 #include "dock/Unit1.h"
 #include "icons/IconCache.h"
+#include "platform/FramePresenter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -85,14 +86,27 @@ BENCHMARK(layoutPass)
 namespace
 {
 
+// A display that takes every frame and shows none: what the dock does to
+// send a frame, without the sending.
+class DiscardingDisplay : public pw::platform::FramePresenter
+{
+public:
+    bool present(const QImage&, QPoint, const QRegion&) override { return true; }
+};
+
 // One frame of a pointer sweep over a shown dock of 100 entries, with icons
 // of the default size (48) and of the largest the settings window offers
 // (100): four neighbouring tiles turned to a new angle, then what the event
-// loop does for it (the scene finds the changed area, the window clears and
-// draws it). The process's CPU time counts the threads Qt hands large fills
-// to.
+// loop does for it: the scene finds the changed area, and the window clears
+// and draws it (sent 0), or the dock draws it into a frame of its own, to be
+// sent past the backing store as on X11 (sent 1). The process's CPU time
+// counts the threads Qt hands large fills to.
 void swingFrame(benchmark::State& state)
 {
+    const bool sent = state.range(1) != 0;
+    if (sent)
+        pw::platform::setFramePresenterForTesting(
+            [](QWidget&) { return std::make_unique<DiscardingDisplay>(); });
     QTemporaryDir dir;
     makeGroup(dir, 100);
     QFile ini(dir.filePath("Pondwillow.ini"));
@@ -124,12 +138,12 @@ void swingFrame(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
     pw::setHomeDirectory({});
+    pw::platform::setFramePresenterForTesting({});
 }
 
 BENCHMARK(swingFrame)
-    ->ArgName("icon")
-    ->Arg(48)
-    ->Arg(100)
+    ->ArgNames({"icon", "sent"})
+    ->ArgsProduct({{48, 100}, {0, 1}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
