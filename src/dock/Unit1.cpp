@@ -416,6 +416,8 @@ void TForm1::drawFrame()
 
 void TForm1::clockStopped()
 {
+    // The frame kept for the clock's ticks is not kept at rest.
+    frameBuffer_ = QImage();
     // Held after the clock's last tick: drawn now, or at the frame's time.
     if (frameHeld_ && paceFrame())
         drawFrame();
