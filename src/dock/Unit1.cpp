@@ -585,16 +585,18 @@ bool TForm1::presentFrame()
     if (frameBuffer_.width() < bounds.width() || frameBuffer_.height() < bounds.height())
         frameBuffer_ = QImage(bounds.size().expandedTo(frameBuffer_.size()),
                               QImage::Format_ARGB32_Premultiplied);
-    // The backing store's clear, of the pixels the frame sends: written
-    // directly, as a fill of more than a few dozen rows would be handed to
-    // Qt's thread pool.
-    for (const QRect& r : region) {
+    // The backing store's clear: written directly, as a fill of more than a
+    // few dozen rows would be handed to Qt's thread pool.
+    const auto clear = [this, &bounds](const QRect& r) {
         const QRect rows = r.translated(-bounds.topLeft());
         for (int y = rows.top(); y <= rows.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(frameBuffer_.scanLine(y));
             std::fill(line + rows.left(), line + rows.right() + 1, QRgb(0));
         }
-    }
+    };
+    // The dock draws only within the bounds, and sends only the region.
+    for (const QRect& r : region)
+        clear(r);
     {
         QPainter p(&frameBuffer_);
         p.translate(-bounds.topLeft());
@@ -605,7 +607,7 @@ bool TForm1::presentFrame()
             // window the resize events it has not had yet, the hidden menus'
             // too, which loads the font database for their captions.) It
             // draws the whole of the region's bounds.
-            frameBuffer_.fill(Qt::transparent);
+            clear(bounds);
             p.setClipRegion(region);
             ui->view->render(&p, QRectF(bounds), bounds, Qt::IgnoreAspectRatio);
         }
@@ -626,17 +628,15 @@ bool TForm1::drawRow(QPainter& p, const QRegion& region)
     const QBrush background = ui->view->backgroundBrush();
     if (background.style() != Qt::NoBrush && background.style() != Qt::SolidPattern)
         return false;
-    // The shown tiles the region's bounds fall on, by where they drew at
-    // this frame.
+    // The shown tiles the region's bounds fall on, by where they draw at
+    // this frame (tileChanges has just recorded every shown tile).
     const QRect bounds = region.boundingRect();
     QVarLengthArray<TImage*, 16> tiles;
     const pw::layout::IndexRange shown = shownTiles();
     for (int i = shown.first; i < shown.last; ++i) {
         TImage* tile = LaunchBtn.madeAt(i);
-        if (!tile || !tile->isVisible())
-            continue;
         const auto drawn = drawnTiles_.constFind(tile);
-        if (!bounds.intersects(drawn != drawnTiles_.cend() ? drawn->drawn : drawnTile(*tile).drawn))
+        if (drawn == drawnTiles_.cend() || !bounds.intersects(drawn->drawn))
             continue;
         const QGraphicsEffect* effect = tile->graphicsEffect();
         if (effect && !qobject_cast<const TReflectionEffect*>(effect))

@@ -409,8 +409,8 @@ private:
     bool presentFrame();
     // Draws `region` of the viewport into `p`, whose origin is the
     // viewport's, as the view renders it: the panel, then the shown tiles
-    // with their mirrors, each drawn straight and only where the region
-    // needs it, without the view's walk of its scene. False, having drawn
+    // with their mirrors, each drawn straight and only within the region's
+    // bounds, without the view's walk of its scene. False, having drawn
     // nothing, while something shows that only the view draws (the drop
     // zone, the keyboard's ring, a tile's shadow).
     bool drawRow(QPainter& p, const QRegion& region);
