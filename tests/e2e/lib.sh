@@ -43,12 +43,14 @@ start_x() {
   E2E_PIDS+=($!)
   # openbox names itself before it lists what it supports; xdotool's
   # windowactivate needs _NET_ACTIVE_WINDOW in that list. On a busy machine
-  # it can take seconds; a test without it would fail later and obscurely.
+  # it can take seconds. Many tests need no window manager at all, so one
+  # that never comes is reported, not failed: a test that needs it then
+  # fails at its first activation, with this line before it.
   wm_ready() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
       xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'
   }
-  wait_until 30 wm_ready || fail "openbox did not come up on $DISPLAY within 30 s"
+  wait_until 30 wm_ready || echo "warning: openbox did not come up on $DISPLAY within 30 s" >&2
   ${E2E_RUN_AS:-} xcompmgr >/dev/null 2>&1 &
   E2E_PIDS+=($!)
 }
