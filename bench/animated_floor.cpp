@@ -8,11 +8,10 @@
 // nothing else runs.
 //
 // With "direct" as a fourth argument the turning frames skip Qt's backing
-// store: each changed square is drawn into a picture the dock's own frame
-// presenter keeps and sent by it to the window (from memory shared with the
-// server where it maps it, copied elsewhere), with no clear of the backing
-// store and no round trip to the server before drawing. That is the least
-// any program drawing these frames with Qt's painter pays on X.
+// store: each changed square is drawn into a small image of its own and sent
+// to the window with a plain X PutImage, with no clear of the backing store
+// and no round trip to the server before drawing. That is the least any
+// program drawing these frames with Qt's painter pays on X.
 // Usage: animated_floor WIDTH HEIGHT TILES [direct]
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,11 +21,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/FramePresenter.h"
+#include <qguiapplication_platform.h>
 
-#include <algorithm>
-#include <memory>
 #include <vector>
+
+#include <xcb/xcb.h>
 
 namespace
 {
@@ -102,27 +101,30 @@ protected:
             update(area);
             return;
         }
-        if (!presenter_)
-            presenter_ = pw::platform::framePresenterFor(*this);
-        const QRect r = area.intersected(rect());
-        if (!presenter_ || r.isEmpty()) {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c) {
             update(area);
             return;
         }
-        QImage& frame = presenter_->picture(r.size());
-        // Cleared directly, as the dock clears: a painter's fill of this
-        // many rows would be handed to the raster engine's thread pool.
-        for (int y = 0; y < r.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
-            std::fill(line, line + r.width(), QRgb(0));
+        const auto window = xcb_window_t(winId());
+        if (!gc_) {
+            gc_ = xcb_generate_id(c);
+            xcb_create_gc(c, gc_, window, 0, nullptr);
         }
+        const QRect r = area.intersected(rect());
+        if (frameImage_.size() != r.size())
+            frameImage_ = QImage(r.size(), QImage::Format_ARGB32_Premultiplied);
+        frameImage_.fill(Qt::transparent);
         {
-            QPainter p(&frame);
+            QPainter p(&frameImage_);
             p.translate(-r.topLeft());
             drawArea(p, r);
         }
-        if (!presenter_->present(frame, r.topLeft(), r))
-            update(area);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc_, uint16_t(r.width()),
+                      uint16_t(r.height()), int16_t(r.x()), int16_t(r.y()), 0, 32,
+                      uint32_t(frameImage_.sizeInBytes()), frameImage_.constBits());
+        xcb_flush(c);
     }
 
     void mouseMoveEvent(QMouseEvent* e) override
@@ -181,12 +183,8 @@ private:
         }
         for (const QRect& r : changed)
             redraw(r);
-        if (!running) {
+        if (!running)
             frame_.stop();
-            // As the dock: no frame is kept between sweeps.
-            if (presenter_)
-                presenter_->release();
-        }
     }
 
     std::vector<qint64> started_;
@@ -195,7 +193,8 @@ private:
     QTimer frame_;
     int hovered_ = -1;
     bool direct_ = false;
-    std::unique_ptr<pw::platform::FramePresenter> presenter_;
+    xcb_gcontext_t gc_ = 0;
+    QImage frameImage_;
 };
 
 } // namespace

@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-pkg}
 bash "$root/scripts/setup.sh" build-essential cmake ninja-build pkg-config \
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxcb1-dev libxcb-shm0-dev libglib2.0-dev \
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxcb1-dev libglib2.0-dev \
   dpkg-dev file
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DPONDWILLOW_TESTS=OFF -DPONDWILLOW_BENCHMARKS=OFF -DPONDWILLOW_FUZZ=OFF \

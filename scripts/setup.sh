@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format git procps
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev libqt6opengl6-dev
-  libgl-dev libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-damage0-dev
+  libgl-dev libx11-dev libxcb1-dev libxcb-damage0-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-ipafont-gothic adwaita-icon-theme hicolor-icon-theme shared-mime-info
   gtk-update-icon-cache

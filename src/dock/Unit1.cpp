@@ -417,8 +417,7 @@ void TForm1::drawFrame()
 void TForm1::clockStopped()
 {
     // The frame kept for the clock's ticks is not kept at rest.
-    if (presenter_)
-        presenter_->release();
+    frameBuffer_ = QImage();
     // Held after the clock's last tick: drawn now, or at the frame's time.
     if (frameHeld_ && paceFrame())
         drawFrame();
@@ -580,18 +579,18 @@ bool TForm1::presentFrame()
         return false;
     }
     // The frame covers what changed. While the clock runs its ticks draw
-    // into the pictures the presenter keeps (a swing's frames then reuse
-    // them and their paint engines); otherwise the frame lives for this
-    // frame only: a frame of the whole window, kept at rest, would weigh a
-    // megabyte.
+    // into one kept picture; otherwise the frame lives for this frame only:
+    // a frame of the whole window, kept at rest, would weigh a megabyte.
     const QRect bounds = region.boundingRect();
-    QImage& frame = presenter_->picture(bounds.size());
+    if (frameBuffer_.width() < bounds.width() || frameBuffer_.height() < bounds.height())
+        frameBuffer_ = QImage(bounds.size().expandedTo(frameBuffer_.size()),
+                              QImage::Format_ARGB32_Premultiplied);
     // The backing store's clear: written directly, as a fill of more than a
     // few dozen rows would be handed to Qt's thread pool.
-    const auto clear = [&frame, &bounds](const QRect& r) {
+    const auto clear = [this, &bounds](const QRect& r) {
         const QRect rows = r.translated(-bounds.topLeft());
         for (int y = rows.top(); y <= rows.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
+            auto* line = reinterpret_cast<QRgb*>(frameBuffer_.scanLine(y));
             std::fill(line + rows.left(), line + rows.right() + 1, QRgb(0));
         }
     };
@@ -599,7 +598,7 @@ bool TForm1::presentFrame()
     for (const QRect& r : region)
         clear(r);
     {
-        QPainter p(&frame);
+        QPainter p(&frameBuffer_);
         p.translate(-bounds.topLeft());
         p.setRenderHints(ui->view->renderHints());
         if (!drawRow(p, region)) {
@@ -613,9 +612,9 @@ bool TForm1::presentFrame()
             ui->view->render(&p, QRectF(bounds), bounds, Qt::IgnoreAspectRatio);
         }
     }
-    const bool sent = presenter_->present(frame, bounds.topLeft(), region);
+    const bool sent = presenter_->present(frameBuffer_, bounds.topLeft(), region);
     if (!FrameClock::instance()->isRunning())
-        presenter_->release();
+        frameBuffer_ = QImage();
     if (sent)
         return true;
     viewport->update(region);

@@ -416,6 +416,9 @@ private:
     bool drawRow(QPainter& p, const QRegion& region);
     // Whether the keyboard's ring is on show.
     bool keyRingShown() const;
+    // The frame the clock's ticks draw into, kept while the clock runs: a
+    // swing's frames then reuse one picture and its paint engine.
+    QImage frameBuffer_;
     // The order the next tile takes in the scene (TImage::sceneOrder).
     quint64 nextSceneOrder_ = 0;
     // What the tiles changed since the last frame, in the viewport, given

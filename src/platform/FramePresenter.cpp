@@ -15,18 +15,6 @@ FramePresenterMaker& testMaker()
 }
 } // namespace
 
-QImage& FramePresenter::picture(QSize size)
-{
-    if (picture_.width() < size.width() || picture_.height() < size.height())
-        picture_ = QImage(size.expandedTo(picture_.size()), QImage::Format_ARGB32_Premultiplied);
-    return picture_;
-}
-
-void FramePresenter::release()
-{
-    picture_ = QImage();
-}
-
 std::unique_ptr<FramePresenter> framePresenterFor(QWidget& window)
 {
     return testMaker() ? testMaker()(window) : nativeFramePresenterFor(window);

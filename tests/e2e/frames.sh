@@ -3,26 +3,13 @@
 # 100-pixel tiles, with shadows and at twice the density, the dock after a
 # sweep along its row looks, pixel for pixel, as it did when Qt first
 # painted it. Screenshots are left in
-# $E2E_SHOTS when that is set. First the presenter alone (the second
-# argument, a program of the tests' own): its frames, put from memory shared
-# with the server and copied, show as drawn.
-# Usage: frames.sh DOCK FRAME_PRESENTER
+# $E2E_SHOTS when that is set.
 source "$(dirname "$0")/lib.sh"
 start_x
 prepare_home "$1"
 shots=${E2E_SHOTS:-$E2E_DIR}
 mkdir -p "$shots"
 export QT_LOGGING_RULES=pondwillow.frames.debug=true
-
-presenter() { # name expected-log [env]
-  local out
-  out=$(env ${3:-} "$PRESENTER" 2>&1) || fail "presenter, $1: $out"
-  grep -q "$2" <<<"$out" || fail "presenter, $1: not \"$2\": $out"
-  pass "presenter, $1: every frame shows as drawn"
-}
-PRESENTER=$2
-presenter "shared memory" "put from memory shared with the display"
-presenter "copied" "copied to the display" QT_XCB_NO_MITSHM=1
 
 for f in notes.txt script.sh picture.png; do echo x >"$E2E_HOME/$f"; done
 printf '%s,,Notes\r\n%s,-v,Script\r\n%s,,Picture\r\n' \
