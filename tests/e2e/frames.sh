@@ -3,13 +3,18 @@
 # 100-pixel tiles, with shadows and at twice the density, the dock after a
 # sweep along its row looks, pixel for pixel, as it did when Qt first
 # painted it. Screenshots are left in
-# $E2E_SHOTS when that is set.
+# $E2E_SHOTS when that is set. First the presenter alone (the second
+# argument, a program of the tests' own): its frames show as drawn.
+# Usage: frames.sh DOCK FRAME_PRESENTER
 source "$(dirname "$0")/lib.sh"
 start_x
 prepare_home "$1"
 shots=${E2E_SHOTS:-$E2E_DIR}
 mkdir -p "$shots"
 export QT_LOGGING_RULES=pondwillow.frames.debug=true
+
+out=$("$2" 2>&1) || fail "presenter: $out"
+pass "presenter: every frame shows as drawn"
 
 for f in notes.txt script.sh picture.png; do echo x >"$E2E_HOME/$f"; done
 printf '%s,,Notes\r\n%s,-v,Script\r\n%s,,Picture\r\n' \

@@ -1,9 +1,20 @@
 # End-to-end tests: each script gets the dock's executable as its argument.
-foreach(script startup edges frames session_end session_manager faults menus windows one_dock keyboard)
+foreach(script startup edges session_end session_manager faults menus windows one_dock keyboard)
   add_test(NAME e2e_${script}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${script}.sh $<TARGET_FILE:Pondwillow>)
   set_tests_properties(e2e_${script} PROPERTIES TIMEOUT 120 LABELS e2e RUN_SERIAL TRUE)
 endforeach()
+# The frames of a sweep: first those of the presenter alone, from a program of
+# the tests' own that reads them back from the server.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PW_E2E_XCB REQUIRED IMPORTED_TARGET xcb)
+add_executable(pw_e2e_frame_presenter e2e/frame_presenter.cpp)
+target_link_libraries(pw_e2e_frame_presenter PRIVATE pondwillow_platform PkgConfig::PW_E2E_XCB
+  pw_warnings)
+add_test(NAME e2e_frames
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/frames.sh $<TARGET_FILE:Pondwillow>
+          $<TARGET_FILE:pw_e2e_frame_presenter>)
+set_tests_properties(e2e_frames PROPERTIES TIMEOUT 120 LABELS e2e RUN_SERIAL TRUE)
 # The dock as a screen reader reads it: a private session bus with the
 # accessibility bus, and an AT-SPI client of the tests' own (Python).
 add_test(NAME e2e_accessibility
