@@ -18,6 +18,11 @@
 #              motion every 20 ms), and the X server's CPU time over the same
 #              seconds (what a program hands the server to do for it counts
 #              too); the switches vary far less from run to run than the time
+#   stops      CPU time and context switches of every thread while the
+#              pointer stops on one tile after another along the same line,
+#              0.15 s at each (PASS seconds), long enough for each swing to
+#              run out before the next begins: moving from one launcher to
+#              the next at a user's pace rather than sweeping
 # With ANIMATED_FLOOR=1 a fourth program joins: bench/animated_floor, a plain
 # Qt window of the dock's size drawing only a row of tiles that turn as the
 # pointer enters them, the least a Qt Widgets program draws for the sweep.
@@ -29,7 +34,7 @@
 #
 # Usage: bash bench/compare.sh        (as root: installs what is missing)
 # Environment: RUNS (5), COUNTS ("0 10 100"), SETTLE (5), IDLE (30),
-#   SWEEP (5), ANIMATED_FLOOR (0), BUILD (build-rel, a Release build made here), OUT (a new
+#   SWEEP (5), PASS (3; 0 leaves the stops out), ANIMATED_FLOOR (0), BUILD (build-rel, a Release build made here), OUT (a new
 #   folder under /tmp for the raw figures).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,6 +43,7 @@ COUNTS=${COUNTS:-"0 10 100"}
 SETTLE=${SETTLE:-5}
 IDLE=${IDLE:-30}
 SWEEP=${SWEEP:-5}
+PASS=${PASS:-3}
 BUILD=${BUILD:-$root/build-rel}
 
 if [[ -z "${PW_COMPARE_INNER:-}" ]]; then
@@ -213,10 +219,18 @@ sweep() { # x0 x1 y seconds
   done
   xdotool "${args[@]}"
 }
+# Stops spread evenly along the line, one each 0.15 s, one way.
+stops() { # x0 x1 y seconds
+  local n=$(($4 * 1000 / 150)) args=() i
+  for ((i = 0; i < n; i++)); do
+    args+=(mousemove $(($1 + ($2 - $1) * (2 * i + 1) / (2 * n))) "$3" sleep 0.15)
+  done
+  xdotool "${args[@]}"
+}
 
 # ---- one measurement -----------------------------------------------------------
 measure() { # program count run
-  local prog=$1 n=$2 run=$3 a b xa xb idle sweepres xres rss pss line
+  local prog=$1 n=$2 run=$3 a b xa xb idle sweepres xres passres="- 0" rss pss line
   xdotool mousemove 0 0
   "start_$prog" "$n"
   sleep "$SETTLE"
@@ -232,17 +246,27 @@ measure() { # program count run
   b=$(threads "$PID"); xb=$(threads "$xserver")
   sweepres=$(diff_threads <(echo "$a") <(echo "$b"))
   xres=$(diff_threads <(echo "$xa") <(echo "$xb"))
+  if ((PASS > 0)); then
+    # The last swings of the sweep run out away from the row first.
+    xdotool mousemove 0 0
+    sleep 0.5
+    a=$(threads "$PID")
+    stops $line "$PASS"
+    b=$(threads "$PID")
+    passres=$(diff_threads <(echo "$a") <(echo "$b"))
+  fi
   stop
   read -r icpu isw iwho <<<"$idle"
   read -r scpu ssw _ <<<"$sweepres"
   read -r xcpu _ _ <<<"$xres"
-  printf '%s\t%d\t%d\t%s\t%d\t%d\t%s\t%d\t%s\t%d\t%s\t%s\t%d\n' "$prog" "$n" "$run" "$STARTUP_MS" \
-    "$rss" "$pss" "$icpu" "$isw" "$scpu" "$nthreads" "$iwho" "$xcpu" "$ssw" >>"$OUT/raw.tsv"
-  printf '  %-9s %4d entries, run %d: start-up %s ms, RSS %d kB, PSS %d kB, idle %s ms %d switches (%s), sweep %s ms %d switches (X server %s ms)\n' \
-    "$prog" "$n" "$run" "$STARTUP_MS" "$rss" "$pss" "$icpu" "$isw" "$iwho" "$scpu" "$ssw" "$xcpu" >&2
+  read -r pcpu psw _ <<<"$passres"
+  printf '%s\t%d\t%d\t%s\t%d\t%d\t%s\t%d\t%s\t%d\t%s\t%s\t%d\t%s\t%d\n' "$prog" "$n" "$run" "$STARTUP_MS" \
+    "$rss" "$pss" "$icpu" "$isw" "$scpu" "$nthreads" "$iwho" "$xcpu" "$ssw" "$pcpu" "$psw" >>"$OUT/raw.tsv"
+  printf '  %-9s %4d entries, run %d: start-up %s ms, RSS %d kB, PSS %d kB, idle %s ms %d switches (%s), sweep %s ms %d switches (X server %s ms), stops %s ms %d switches\n' \
+    "$prog" "$n" "$run" "$STARTUP_MS" "$rss" "$pss" "$icpu" "$isw" "$iwho" "$scpu" "$ssw" "$xcpu" "$pcpu" "$psw" >&2
 }
 
-printf 'program\tentries\trun\tstartup_ms\trss_kb\tpss_kb\tidle_cpu_ms\tidle_switches\tsweep_cpu_ms\tthreads\tidle_wakers\tsweep_xserver_cpu_ms\tsweep_switches\n' >"$OUT/raw.tsv"
+printf 'program\tentries\trun\tstartup_ms\trss_kb\tpss_kb\tidle_cpu_ms\tidle_switches\tsweep_cpu_ms\tthreads\tidle_wakers\tsweep_xserver_cpu_ms\tsweep_switches\tstops_cpu_ms\tstops_switches\n' >"$OUT/raw.tsv"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "load before: $load_before" >&2
 
@@ -287,12 +311,20 @@ median() { # program count column
 names=([0]="Pondwillow" [1]="plank (Debian)" [2]="floor (empty Qt window)" [3]="animated floor (Qt window, turning tiles only)"
   [4]="animated floor, frames sent past Qt's backing store")
 {
-  echo "| entries | program | start-up, ms | VmRSS, MiB | PSS, MiB | idle ${IDLE} s: CPU, ms | idle ${IDLE} s: context switches | pointer sweep ${SWEEP} s: CPU, ms | context switches | the X server meanwhile: CPU, ms |"
-  echo "|---|---|---|---|---|---|---|---|---|---|"
+  head="| entries | program | start-up, ms | VmRSS, MiB | PSS, MiB | idle ${IDLE} s: CPU, ms | idle ${IDLE} s: context switches | pointer sweep ${SWEEP} s: CPU, ms | context switches | the X server meanwhile: CPU, ms |"
+  rule="|---|---|---|---|---|---|---|---|---|---|"
+  if ((PASS > 0)); then
+    head+=" pointer stops, $((PASS * 1000 / 150)) tiles: CPU, ms | context switches |"
+    rule+="---|---|"
+  fi
+  echo "$head"
+  echo "$rule"
   for n in $COUNTS; do
     for ((k = 0; k < np; k++)); do
       p=${programs[k]}
-      echo "| $n | ${names[k]} | $(stat "$p" "$n" 4 1 0) | $(stat "$p" "$n" 5 1024 1) | $(stat "$p" "$n" 6 1024 1) | $(stat "$p" "$n" 7 1 1) | $(stat "$p" "$n" 8 1 0) | $(stat "$p" "$n" 9 1 0) | $(stat "$p" "$n" 13 1 0) | $(stat "$p" "$n" 12 1 0) |"
+      row="| $n | ${names[k]} | $(stat "$p" "$n" 4 1 0) | $(stat "$p" "$n" 5 1024 1) | $(stat "$p" "$n" 6 1024 1) | $(stat "$p" "$n" 7 1 1) | $(stat "$p" "$n" 8 1 0) | $(stat "$p" "$n" 9 1 0) | $(stat "$p" "$n" 13 1 0) | $(stat "$p" "$n" 12 1 0) |"
+      ((PASS > 0)) && row+=" $(stat "$p" "$n" 14 1 0) | $(stat "$p" "$n" 15 1 0) |"
+      echo "$row"
     done
   done
   echo
@@ -305,6 +337,13 @@ names=([0]="Pondwillow" [1]="plank (Debian)" [2]="floor (empty Qt window)" [3]="
       -v x="$(median pondwillow "$n" 12)" -v xp="$(median plank "$n" 12)" 'BEGIN {
         printf "%d entries: start-up %.2f× the floor, VmRSS %.2f×, PSS %.2f×, sweep %.2f× plank'"'"'s (with the X server'"'"'s share %.2f×)\n",
           n, s / sf, r / rf, q / qf, (wp > 0 ? w / wp : 0), (wp + xp > 0 ? (w + x) / (wp + xp) : 0) }'
+    if ((PASS > 0)); then
+      awk -v n="$n" -v t="$(median pondwillow "$n" 14)" -v tp="$(median plank "$n" 14)" \
+        -v ta="$(median animfloor "$n" 14)" -v animated="$((np > 3))" 'BEGIN {
+          printf "%d entries: the pointer stopping on one tile after another costs %.2f× plank'"'"'s", n, (tp > 0 ? t / tp : 0)
+          if (animated) printf " and %.2f× the animated floor'"'"'s", (ta > 0 ? t / ta : 0)
+          printf "\n" }'
+    fi
     if ((np > 3)); then
       awk -v n="$n" -v w="$(median pondwillow "$n" 9)" -v wa="$(median animfloor "$n" 9)" \
         -v wp="$(median plank "$n" 9)" 'BEGIN {
