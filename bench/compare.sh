@@ -164,13 +164,16 @@ stop() {
 
 # ---- the three programs --------------------------------------------------------
 # Each prepares a fresh home and starts the program with COUNT launchers.
+# Every program is started by its path with no program in between (an env
+# in between adds about 2 ms to a start-up); the dock finds its files next
+# to its executable.
 start_pondwillow() { # count
   local home="$E2E_DIR/pw-home" i
   rm -rf "$home"; mkdir -p "$home"
   cp "$BUILD/src/Pondwillow" "$home/"
   for ((i = 0; i < $1; i++)); do printf '%s,,App %d\r\n' "$apps/app$i.desktop" "$i"; done \
     >"$home/PondwillowPath0.txt"
-  launch env -C "$home" ./Pondwillow
+  launch "$home/Pondwillow"
 }
 start_plank() { # count
   local home="$E2E_DIR/plank-home" i
@@ -180,8 +183,8 @@ start_plank() { # count
     printf '[PlankDockItemPreferences]\nLauncher=file://%s\n' "$apps/app$i.desktop" \
       >"$home/.config/plank/dock1/launchers/app$i.dockitem"
   done
-  launch env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
-    XDG_DATA_HOME="$home/.local/share" plank
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+    XDG_DATA_HOME="$home/.local/share" launch plank
 }
 declare -A dock_size
 start_floor() { # count
