@@ -1,10 +1,14 @@
 // Starts the dock as the program does and exits as soon as its first frame
 // has been painted: timing this whole process measures start-up to the first
-// frame. Prints the milliseconds from main() to that frame.
+// frame. Prints the milliseconds from main() to that frame. With
+// PW_BENCH_TIMES set it prints the wall-clock times of main() and of the
+// first paint instead ("main at SECONDS", "paint at SECONDS") and keeps
+// running, as the dock does (bench/startup_split.sh).
 #include "app/Application.h"
 #include "dock/Unit1.h"
 #include "editors/EditorWindows.h"
 #include "ui_Unit1.h"
+#include "wall_clock.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -40,13 +44,20 @@ int main(int argc, char** argv)
 {
     QElapsedTimer timer;
     timer.start();
+    const bool wallTimes = pw::bench::wallTimesWanted();
+    if (wallTimes)
+        pw::bench::printWallTime("main");
     TApplication app(argc, argv);
     auto f1 = std::make_unique<TForm1>();
     Form1 = f1.get();
     pw::EditorWindows editors;
     f1->setEditorWindows(&editors);
     FirstPaint probe(timer);
-    f1->form().view->viewport()->installEventFilter(&probe);
+    pw::bench::FirstPaintTime paintTime;
+    if (wallTimes)
+        f1->form().view->viewport()->installEventFilter(&paintTime);
+    else
+        f1->form().view->viewport()->installEventFilter(&probe);
     f1->show();
     const int rc = TApplication::exec();
     // Quitting closes no window, so no settings file is written.
