@@ -68,6 +68,7 @@ if [[ -z "${PW_COMPARE_INNER:-}" ]]; then
 fi
 
 source "$root/tests/e2e/lib.sh"
+source "$root/bench/launchers.sh"
 OUT=${OUT:-$(mktemp -d /tmp/pondwillow-compare.XXXXXX)}
 mkdir -p "$OUT"
 start_x
@@ -81,14 +82,9 @@ screen_w=1920 screen_h=1080
 # ---- fixtures: desktop entries with icons of the installed theme ----------
 apps="$E2E_DIR/apps"
 mkdir -p "$apps"
-mapfile -t icons < <(find /usr/share/icons/Adwaita -path '*48x48*' -name '*.png' -printf '%f\n' |
-  sed 's/\.png$//' | sort -u | head -n 100)
 max=0
 for c in $COUNTS; do ((c > max)) && max=$c; done
-for ((i = 0; i < max; i++)); do
-  printf '[Desktop Entry]\nType=Application\nName=App %d\nExec=true\nIcon=%s\n' \
-    "$i" "${icons[i % ${#icons[@]}]}" >"$apps/app$i.desktop"
-done
+write_desktop_entries "$apps" "$max"
 
 # ---- per-thread counters -----------------------------------------------------
 # One line per thread: tid cpu_ns switches (voluntary + involuntary) name
@@ -168,11 +164,10 @@ stop() {
 # in between adds about 2 ms to a start-up); the dock finds its files next
 # to its executable.
 start_pondwillow() { # count
-  local home="$E2E_DIR/pw-home" i
+  local home="$E2E_DIR/pw-home"
   rm -rf "$home"; mkdir -p "$home"
   cp "$BUILD/src/Pondwillow" "$home/"
-  for ((i = 0; i < $1; i++)); do printf '%s,,App %d\r\n' "$apps/app$i.desktop" "$i"; done \
-    >"$home/PondwillowPath0.txt"
+  write_group_file "$home" "$apps" "$1"
   launch "$home/Pondwillow"
 }
 start_plank() { # count

@@ -27,18 +27,14 @@ if [[ -z "${PW_SPLIT_INNER:-}" ]]; then
 fi
 
 source "$root/tests/e2e/lib.sh"
+source "$root/bench/launchers.sh"
 start_x
 set +e
 
 apps="$E2E_DIR/apps" home="$E2E_DIR/dock-home"
 mkdir -p "$apps" "$home"
-mapfile -t icons < <(find /usr/share/icons/Adwaita -path '*48x48*' -name '*.png' -printf '%f\n' |
-  sed 's/\.png$//' | sort -u | head -n 100)
-for ((i = 0; i < COUNT; i++)); do
-  printf '[Desktop Entry]\nType=Application\nName=App %d\nExec=true\nIcon=%s\n' \
-    "$i" "${icons[i % ${#icons[@]}]}" >"$apps/app$i.desktop"
-  printf '%s,,App %d\r\n' "$apps/app$i.desktop" "$i"
-done >"$home/PondwillowPath0.txt"
+write_desktop_entries "$apps" "$COUNT"
+write_group_file "$home" "$apps" "$COUNT"
 # The dock's files live next to its executable.
 cp "$BUILD/bench/startup_probe" "$home/Pondwillow"
 
@@ -73,15 +69,14 @@ out="$E2E_DIR/split.tsv"
 : >"$out"
 for ((run = 1; run <= RUNS; run++)); do
   for program in dock floor; do
-    if [[ $program == dock ]]; then
-      split "$home/Pondwillow"
-    else
-      split "$BUILD/bench/floor_window" $size
-    fi
+    case $program in
+      dock) split "$home/Pondwillow" ;;
+      floor) split "$BUILD/bench/floor_window" $size ;;
+    esac
     stop
-    line=$SPLIT
-    echo "$program run $run: to main $(cut -d' ' -f1 <<<"$line") ms, to paint $(cut -d' ' -f2 <<<"$line") ms"
-    echo "$program $line" >>"$out"
+    read -r to_main to_paint <<<"$SPLIT"
+    echo "$program run $run: to main $to_main ms, to paint $to_paint ms"
+    echo "$program $SPLIT" >>"$out"
   done
 done
 

@@ -4,7 +4,6 @@
 // $EPOCHREALTIME gives the time it started the program.
 #pragma once
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
