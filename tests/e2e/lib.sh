@@ -39,18 +39,28 @@ start_x() {
   local num
   read -r -t 20 num <"$fifo" || fail "Xvfb did not start"
   export DISPLAY=":$num"
-  ${E2E_RUN_AS:-} openbox --sm-disable >/dev/null 2>&1 &
-  E2E_PIDS+=($!)
   # openbox names itself before it lists what it supports; xdotool's
   # windowactivate needs _NET_ACTIVE_WINDOW in that list. On a busy machine
-  # it can take seconds. Many tests need no window manager at all, so one
-  # that never comes is reported, not failed: a test that needs it then
-  # fails at its first activation, with this line before it.
+  # it can take seconds, and now and then it never gets there: one that is
+  # not up in 15 s is stopped and started once more, its output shown. Many
+  # tests need no window manager at all, so one that never comes is
+  # reported, not failed: a test that needs it then fails at its first
+  # activation, with this line before it.
   wm_ready() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
       xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'
   }
-  wait_until 30 wm_ready || echo "warning: openbox did not come up on $DISPLAY within 30 s" >&2
+  local wm try
+  for try in 1 2; do
+    ${E2E_RUN_AS:-} openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+    wm=$!
+    E2E_PIDS+=($wm)
+    wait_until 15 wm_ready && break
+    echo "warning: openbox did not come up on $DISPLAY within 15 s (try $try):" \
+      "$(tail -n 5 "$E2E_DIR/openbox.log" | tr '\n' ' ')" >&2
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+  done
   ${E2E_RUN_AS:-} xcompmgr >/dev/null 2>&1 &
   E2E_PIDS+=($!)
 }
